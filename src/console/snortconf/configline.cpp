@@ -1,0 +1,95 @@
+#include "console/snortconf/configline.h"
+
+namespace qv {
+
+namespace {
+
+bool isblankorcontrol(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+const QLatin1String configWord("config");
+const QLatin1String varWord("var ");
+const QLatin1String preprocessorWord("preprocessor ");
+
+} // namespace
+
+QString trimconfigline(QStringView line)
+{
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && isblankorcontrol(line.at(begin)))
+        ++begin;
+    while (end > begin && isblankorcontrol(line.at(end - 1)))
+        --end;
+    return line.sliced(begin, end - begin).toString();
+}
+
+ConfigLineParts splitconfigline(const QString &line)
+{
+    ConfigLineParts parts;
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        parts.key = line.mid(configWord.size()).trimmed().toUpper();
+        return parts;
+    }
+    if (colon > configWord.size())
+        parts.key = line.mid(configWord.size(), colon - configWord.size()).trimmed().toUpper();
+    // The value is everything after the colon: "config bpf_file:/etc/f.bpf" keeps its first
+    // character even without the blank that the writer puts after the colon.
+    parts.value = trimconfigline(QStringView(line).sliced(colon + 1));
+    return parts;
+}
+
+VarLineParts splitvarline(const QString &line)
+{
+    VarLineParts parts;
+    const qsizetype start = varWord.size();
+    if (line.size() <= start)
+        return parts;
+    const qsizetype blank = line.indexOf(QLatin1Char(' '), start);
+    if (blank < 0) {
+        parts.name = line.mid(start);
+        return parts;
+    }
+    parts.name = line.mid(start, blank - start);
+    parts.value = line.mid(blank + 1);
+    return parts;
+}
+
+PreprocessorLineParts splitpreprocessorline(const QString &line)
+{
+    PreprocessorLineParts parts;
+    const qsizetype start = preprocessorWord.size();
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        parts.name = line.mid(start).toUpper();
+        return parts;
+    }
+    if (colon > start)
+        parts.name = line.mid(start, colon - start).toUpper();
+    parts.options = trimconfigline(QStringView(line).sliced(colon + 1));
+    return parts;
+}
+
+QStringList optionwords(const QString &options)
+{
+    return options.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString withouttrailingcomma(const QString &word)
+{
+    if (word.endsWith(QLatin1Char(',')))
+        return word.chopped(1);
+    return word;
+}
+
+QString numericfield(const QString &word)
+{
+    bool ok = false;
+    const qlonglong number = word.toLongLong(&ok, 10);
+    return ok ? QString::number(number) : QString();
+}
+
+} // namespace qv
