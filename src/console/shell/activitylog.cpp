@@ -1,0 +1,141 @@
+#include "console/shell/activitylog.h"
+
+#include "console/shell/activitylogfile.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace qv {
+
+ActivityLog::ActivityLog(QString filePath, QObject *parent)
+    : QAbstractTableModel(parent), m_filePath(std::move(filePath)),
+      m_clock([] { return QDateTime::currentDateTime(); })
+{}
+
+QString ActivityLog::filePath() const
+{
+    return m_filePath;
+}
+
+void ActivityLog::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+void ActivityLog::setPurge(bool on, int limit)
+{
+    m_purge = on;
+    m_purgeLimit = limit;
+}
+
+bool ActivityLog::purgeEnabled() const
+{
+    return m_purge;
+}
+
+int ActivityLog::purgeLimit() const
+{
+    return m_purgeLimit;
+}
+
+bool ActivityLog::addactivity(const QString &event, const QString &details)
+{
+    // The log is emptied completely on reaching the limit, not trimmed row by row.
+    if (m_purge && (m_rows.size() >= m_purgeLimit || m_purgeLimit < 0))
+        clear();
+
+    const int row = int(m_rows.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.append({timestamp(), event, details});
+    endInsertRows();
+    emit rowAppended(row);
+    return save();
+}
+
+void ActivityLog::clear()
+{
+    if (m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+bool ActivityLog::save()
+{
+    m_error.clear();
+    return ActivityLogFile::write(m_filePath, m_rows, &m_error);
+}
+
+bool ActivityLog::load(const QString &path)
+{
+    m_error.clear();
+    if (!QFileInfo::exists(path))
+        return true;
+    ActivityLogFile::ReadResult result = ActivityLogFile::read(path);
+    beginResetModel();
+    m_rows = std::move(result.rows);
+    endResetModel();
+    m_error = result.error;
+    return result.ok();
+}
+
+QString ActivityLog::errorString() const
+{
+    return m_error;
+}
+
+const QList<ActivityLogEntry> &ActivityLog::entries() const
+{
+    return m_rows;
+}
+
+int ActivityLog::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ActivityLog::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ActivityLog::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const ActivityLogEntry &entry = m_rows.at(index.row());
+    switch (index.column()) {
+    case TimeColumn:
+        return entry.time;
+    case EventColumn:
+        return entry.event;
+    case DetailsColumn:
+        return entry.details;
+    }
+    return {};
+}
+
+QVariant ActivityLog::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case TimeColumn:
+        return QStringLiteral("Time");
+    case EventColumn:
+        return QStringLiteral("Event");
+    case DetailsColumn:
+        return QStringLiteral("Details");
+    }
+    return {};
+}
+
+QString ActivityLog::timestamp() const
+{
+    const QLocale locale = QLocale::system();
+    return locale.toString(m_clock(), locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
+                                          locale.timeFormat(QLocale::LongFormat));
+}
+
+} // namespace qv
