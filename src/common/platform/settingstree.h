@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <optional>
 
@@ -31,15 +30,17 @@ public:
 
     QString filePath() const;
 
-    // Reads the file. A missing file is an empty tree. A damaged file leaves the tree as it was
-    // and gives an error naming the file and the line.
+    // Reads the file, dropping changes not yet saved. A missing file is an empty tree. A damaged
+    // file leaves the tree as it was and gives an error naming the file and the line.
     bool load(QString *error = nullptr);
-    // Writes the pending changes (see the class comment). On failure the file is unchanged.
+    // Writes the pending changes (see the class comment); the tree then equals the file. On
+    // failure (a damaged file included: it is never replaced) the file is unchanged and the
+    // changes stay pending.
     bool save(QString *error = nullptr);
 
     bool keyExists(const QString &key) const;
-    void createKey(const QString &key);          // with its missing parents
-    void deleteKey(const QString &key);          // with everything below it
+    void createKey(const QString &key); // with its missing parents
+    void deleteKey(const QString &key); // with everything below it
     QStringList valueNames(const QString &key) const;
     QStringList subKeys(const QString &key) const;
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+// One value of the settings tree. Kinds the console does not use (hex(N) in the file) are kept
+// as raw bytes so that a save writes them back unchanged.
+struct SettingsValue
+{
+    enum class Kind
+    {
+        String,
+        Dword,
+        Binary,
+        Other
+    };
+
+    QString name;
+    Kind kind = Kind::String;
+    quint32 otherType = 0; // the N of hex(N) for Kind::Other
+    QString text;
+    quint32 number = 0;
+    QByteArray bytes;
+};
+
+// One key of the settings tree with its values (in the order they were first written) and its
+// subkeys (sorted without regard to case, so that a save is deterministic).
+class SettingsNode
+{
+public:
+    explicit SettingsNode(QString name = QString());
+
+    const QString &name() const { return m_name; }
+    const QList<SettingsValue> &values() const { return m_values; }
+    const std::vector<std::unique_ptr<SettingsNode>> &children() const { return m_children; }
+
+    const SettingsNode *find(const QStringList &path) const;
+    // Creates the missing keys of the path; existing keys keep their spelling.
+    SettingsNode *make(const QStringList &path);
+    // Removes the key at the end of the path with everything below it.
+    void remove(const QStringList &path);
+
+    const SettingsValue *value(const QString &name) const;
+    // Replaces the kind and data of a value of the same name; a new value goes to the end.
+    void setValue(const SettingsValue &value);
+    void removeValue(const QString &name);
+
+    // Splits "A\B\C" into its parts; empty parts (doubled or trailing "\") are dropped.
+    static QStringList splitPath(const QString &path);
+    // A path that can be written as a key line: at least one part, no line breaks.
+    static bool isValidPath(const QStringList &path);
+
+private:
+    SettingsNode *child(const QString &name) const;
+
+    QString m_name;
+    QList<SettingsValue> m_values;
+    std::vector<std::unique_ptr<SettingsNode>> m_children;
+};
+
+} // namespace qv
