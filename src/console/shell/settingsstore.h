@@ -1,0 +1,77 @@
+#pragma once
+
+#include "console/shell/consolesettings.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace qv {
+
+class SecretBox;
+class SettingsTree;
+struct SettingsEntry;
+
+// What a load found, beyond the values themselves, so that the caller can run its own steps
+// (activity log, configuration file reader, duplicate removal, timers) in order.
+struct SettingsLoadResult
+{
+    bool configapplied = false;
+    bool attachmentsOpened = false; // false: the attachment list was left as it was
+    bool monitoringOpened = false;  // false: the monitored files were left as they were
+    qint32 monitorCount = 0;        // the count read from Monitoring, at most 100
+    bool passwordWasClear = false;  // DBPass was stored in the clear; the next save protects it
+    QString treeError;              // the tree file could not be read; every value was absent
+};
+
+// Loads and saves TConsoleSettings in the settings tree below the base key of one console
+// instance, walking the value table of settingsschema.h.
+class SettingsStore
+{
+public:
+    using FileExists = std::function<bool(const QString &path)>;
+
+    // treeFilePath: the settings tree file; keyFilePath: the key that protects DBPass.
+    SettingsStore(QString treeFilePath, QString keyFilePath, QString suffix = {});
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // "HKEY_LOCAL_MACHINE\Software\Tallowmere\Quorvane" followed directly by the suffix.
+    static QString baseKey(const QString &suffix);
+
+    QString suffix() const;
+    void setSuffix(const QString &suffix);
+
+    // How the existence rules of Rulefile and Filterfile look at files; by default a regular
+    // file that exists.
+    void setFileExists(FileExists fileExists);
+
+    // Reads the tree file again and copies every value found into settings; a missing value
+    // follows its absent rule. Sets settings.configapplied.
+    SettingsLoadResult load(TConsoleSettings &settings);
+
+    // Writes every value (OinkLastModified excepted) and saves the tree file. On failure the
+    // file is unchanged and error receives the text to show.
+    bool save(const TConsoleSettings &settings, QString *error = nullptr);
+
+private:
+    QString keyPath(const char *subKey) const;
+    void loadEntry(const SettingsEntry &entry, TConsoleSettings &settings,
+                   SettingsLoadResult &result);
+    void loadList(const SettingsEntry &entry, TConsoleSettings &settings,
+                  SettingsLoadResult &result);
+    bool saveEntry(const SettingsEntry &entry, const TConsoleSettings &settings, QString *error);
+    void saveList(const SettingsEntry &entry, const TConsoleSettings &settings);
+
+    std::unique_ptr<SettingsTree> m_tree;
+    std::unique_ptr<SecretBox> m_secretBox;
+    QString m_suffix;
+    FileExists m_fileExists;
+    // The protected form last read or written and its clear text: saving an unchanged password
+    // again keeps the same stored text instead of a fresh encryption.
+    QString m_protectedPassword;
+    QString m_clearPassword;
+};
+
+} // namespace qv
