@@ -22,6 +22,27 @@ void insertsorted(QStringList &list, const QString &text)
     list.insert(at, text);
 }
 
+// Removes the rows from the last to the first; rows outside the list are skipped.
+template <typename T> void removerows(QList<T> &list, QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        if (*it >= 0 && *it < list.size())
+            list.removeAt(*it);
+    }
+}
+
+// One place up or down; the first row does not go up, the last not down.
+template <typename T> int moverow(QList<T> &list, int row, bool up)
+{
+    const int target = up ? row - 1 : row + 1;
+    if (row < 0 || row >= list.size() || target < 0 || target >= list.size())
+        return row;
+    list.move(row, target);
+    return target;
+}
+
 } // namespace
 
 TSnortConfig::TSnortConfig(QObject *parent) : QObject(parent) {}
@@ -126,6 +147,84 @@ void TSnortConfig::addpscanhostchoice(const QString &choice)
 void TSnortConfig::addarphost(const QString &entry)
 {
     insertsorted(preprocessors.arpspoof.arphostlist, entry);
+}
+
+void TSnortConfig::removearphosts(const QList<int> &rows)
+{
+    removerows(preprocessors.arpspoof.arphostlist, rows);
+    dowriteconf();
+}
+
+int TSnortConfig::addnewvar()
+{
+    netvarlist.append({QStringLiteral("NEW_VAR"), QStringLiteral("-")});
+    return static_cast<int>(netvarlist.size()) - 1;
+}
+
+void TSnortConfig::deletevariables(const QList<int> &rows)
+{
+    setlocked(TEditList::variables, false);
+    removerows(netvarlist, rows);
+    dowriteconf();
+}
+
+int TSnortConfig::movevariable(int row, bool up)
+{
+    return moverow(netvarlist, row, up);
+}
+
+bool TSnortConfig::addrulefile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const bool known =
+        std::any_of(idsrulefilelist.cbegin(), idsrulefilelist.cend(),
+                    [&path](const TRuleFileEntry &entry) { return entry.path == path; });
+    if (known)
+        return false;
+    idsrulefilelist.prepend({path, true});
+    dowriteconf();
+    return true;
+}
+
+bool TSnortConfig::setrulefilepath(int row, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (row >= 0 && row < idsrulefilelist.size())
+        idsrulefilelist[row].path = path;
+    setlocked(TEditList::rulefiles, false);
+    dowriteconf();
+    return true;
+}
+
+void TSnortConfig::removerulefiles(const QList<int> &rows)
+{
+    removerows(idsrulefilelist, rows);
+    dowriteconf();
+}
+
+void TSnortConfig::setrulefileenabled(int row, bool enabled)
+{
+    if (row < 0 || row >= idsrulefilelist.size())
+        return;
+    idsrulefilelist[row].enabled = enabled;
+    dowriteconf();
+}
+
+int TSnortConfig::moverulefile(int row, bool up)
+{
+    return moverow(idsrulefilelist, row, up);
+}
+
+void TSnortConfig::setclassificationfromrow(int row)
+{
+    if (row < 0 || row >= idsrulefilelist.size())
+        return;
+    if (!ruleclassificationlabel.isEmpty())
+        idsrulefilelist.append({ruleclassificationlabel, true});
+    ruleclassificationlabel = idsrulefilelist.takeAt(row).path;
+    dowriteconf();
 }
 
 bool TSnortConfig::islocked(TEditList list) const

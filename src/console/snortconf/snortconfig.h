@@ -87,6 +87,29 @@ public:
     void addpscanhostchoice(const QString &choice);
     // Adds an "IP MAC" entry to the ARP host list, kept sorted (equal entries allowed).
     void addarphost(const QString &entry);
+    // Removes the entries of the ARP host list at the given rows, then dowriteconf.
+    void removearphosts(const QList<int> &rows);
+
+    // Variables list. A new variable is "NEW_VAR" with value "-"; adding marks nothing changed.
+    int addnewvar();
+    // Closes the edit form (unlocks the list), deletes the rows, then dowriteconf.
+    void deletevariables(const QList<int> &rows);
+    // Moves a row one place; returns its new row (the same row when it cannot move). Moving
+    // marks nothing changed.
+    int movevariable(int row, bool up);
+
+    // Rule-file list. Adding puts a new enabled row at the top unless a row with exactly that
+    // path exists (false then); an empty path adds nothing.
+    bool addrulefile(const QString &path);
+    // Ends path editing: the row takes the path and the list is unlocked. An empty path is
+    // refused (the editing goes on).
+    bool setrulefilepath(int row, const QString &path);
+    void removerulefiles(const QList<int> &rows);
+    void setrulefileenabled(int row, bool enabled);
+    int moverulefile(int row, bool up);
+    // The row becomes the classification file; a classification file already set goes to the
+    // end of the list, enabled, so that no path is lost.
+    void setclassificationfromrow(int row);
 
     // Editing state of the three list editors.
     bool islocked(TEditList list) const;
