@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 #include <mutex>
 #include <sodium.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -62,7 +63,8 @@ bool createKey(const QString &path, QByteArray *key, QString *error)
     }
     QByteArray fresh(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(fresh.data()));
-    const bool written = file.write(fresh) == fresh.size() && file.flush();
+    const bool written =
+        file.write(fresh) == fresh.size() && file.flush() && ::fsync(file.handle()) == 0;
     // rename does not replace an existing file.
     if (written && file.rename(path)) {
         file.setAutoRemove(false);
