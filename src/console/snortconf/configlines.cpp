@@ -1,0 +1,22 @@
+#include "console/snortconf/configlines.h"
+
+namespace qv {
+
+void TConfigLines::add(const QString &line)
+{
+    m_text += line.toUtf8();
+    m_text += "\r\n";
+}
+
+void TConfigLines::add(QLatin1String line)
+{
+    m_text.append(line.data(), line.size());
+    m_text += "\r\n";
+}
+
+void TConfigLines::blank()
+{
+    m_text += "\r\n";
+}
+
+} // namespace qv

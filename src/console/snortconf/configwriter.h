@@ -1,0 +1,25 @@
+#pragma once
+
+#include "console/snortconf/inlinesettings.h"
+#include "console/snortconf/snortconfig.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace qv {
+
+// The text of Snort's configuration file for the model and the inline settings: seven sections
+// (header, configuration options, variables, preprocessors, output plugins, rule-set remarks,
+// classification and rule files), UTF-8, every line ended by CR LF.
+QByteArray buildconf(const TSnortConfig &config, const TInlineSettings &settings);
+
+// Writes the configuration file at idsrulesetedit whole and atomically, then always calls reload
+// (the ruleset editor's reload, which reads the file back into the model), also when writing
+// failed. While a list editor is locked nothing is written nor reloaded. On failure the old file
+// is untouched and error names the file.
+bool saveconf(const TSnortConfig &config, const TInlineSettings &settings,
+              const QString &idsrulesetedit, const std::function<void()> &reload,
+              QString *error = nullptr);
+
+} // namespace qv
