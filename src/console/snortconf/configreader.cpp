@@ -75,14 +75,17 @@ void LineReader::read(const QString &line)
         readvarline(line);
     if (startswithword(line, QLatin1String("preprocessor")))
         readpreprocessorline(line, m_config);
-    if (startswithword(line, QLatin1String("ruletype")) && line.contains(QLatin1Char(' ')))
+    const bool ruletype =
+        startswithword(line, QLatin1String("ruletype")) && line.contains(QLatin1Char(' '));
+    if (ruletype)
         readruletypeline(line);
 
     const bool comment = line.contains(QLatin1Char('#'));
     if (!comment) {
         if (line.contains(QLatin1Char('}')))
             m_blockopen = false;
-        if (m_blockopen) {
+        // The name of a ruletype such as "alertall" is no type line of its own.
+        if (m_blockopen && !ruletype) {
             if (line.contains(QLatin1String("TYPE LOG"), Qt::CaseInsensitive))
                 m_config.outputtree.inserttypeline(m_currentruletype, QStringLiteral("type log"));
             if (line.contains(QLatin1String("TYPE ALERT"), Qt::CaseInsensitive))
