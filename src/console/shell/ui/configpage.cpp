@@ -1,0 +1,386 @@
+#include "configpage.h"
+
+#include "console/shell/consolesettings.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QString folderWithSeparator(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+QHBoxLayout *row(QWidget *first, QWidget *second, int indent = 0)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(indent, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(first, 1);
+    layout->addWidget(second);
+    return layout;
+}
+
+} // namespace
+
+ConfigPage::ConfigPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("configpage"));
+    auto *columns = new QHBoxLayout(this);
+    columns->setContentsMargins(6, 6, 6, 6);
+    columns->setSpacing(8);
+    columns->addWidget(buildSnortColumn(), 45);
+    columns->addWidget(buildViewerColumn(), 55);
+
+    setexternalviewer();
+}
+
+QWidget *ConfigPage::buildSnortColumn()
+{
+    auto *column = new QWidget(this);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    m_snortexeedit = addEdit(QStringLiteral("snortexeedit"), QStringLiteral("Snort EXE location"));
+    auto *exeLabel = new QLabel(QStringLiteral("Snort executable file"), column);
+    exeLabel->setBuddy(m_snortexeedit);
+    QToolButton *setsnortexe = addBrowseButton(QStringLiteral("setsnortexe"));
+    connect(setsnortexe, &QToolButton::clicked, this, &ConfigPage::setsnortexeClicked);
+    layout->addWidget(exeLabel);
+    layout->addLayout(row(m_snortexeedit, setsnortexe));
+
+    auto *versionBox = new QGroupBox(column);
+    auto *versionLayout = new QVBoxLayout(versionBox);
+    versionLayout->setContentsMargins(6, 4, 6, 4);
+    versionLayout->setSpacing(2);
+    m_snort18radio = addRadio(QStringLiteral("Snort18radio"), QStringLiteral("Snort 1.9 / 1.8"));
+    m_snort17radio = addRadio(QStringLiteral("snort17radio"), QStringLiteral("Snort 1.7"));
+    m_snort20radio = addRadio(QStringLiteral("Snort20radio"), QStringLiteral("Snort 2.x"));
+    m_snort20radio->setChecked(true);
+    auto *versionRow = new QHBoxLayout;
+    versionRow->addWidget(m_snort18radio);
+    versionRow->addWidget(m_snort17radio);
+    versionRow->addWidget(m_snort20radio);
+    versionLayout->addLayout(versionRow);
+    layout->addWidget(versionBox);
+
+    m_minimizedcheck =
+        addCheck(QStringLiteral("Snortminimizedcheckbox"), QStringLiteral("Minimized Snort window"),
+                 QStringLiteral("Show console"));
+    m_noprocesscreatecheck =
+        addCheck(QStringLiteral("noprocesscreatecheck"), QStringLiteral("Show Snort console"),
+                 QStringLiteral("Show console"));
+    m_dontrestartsnortcheck = addCheck(QStringLiteral("dontrestartsnortcheck"),
+                                       QStringLiteral("Don't restart Snort, if it is killed"),
+                                       QStringLiteral("Quorvane will not restart Snort"));
+    layout->addWidget(m_minimizedcheck);
+    layout->addWidget(m_noprocesscreatecheck);
+    layout->addWidget(m_dontrestartsnortcheck);
+
+    auto *autostartBox = new QGroupBox(QStringLiteral("Autostart options"), column);
+    auto *autostartLayout = new QVBoxLayout(autostartBox);
+    autostartLayout->setContentsMargins(6, 4, 6, 4);
+    autostartLayout->setSpacing(2);
+    m_startquorvaneinregcheck = addCheck(QStringLiteral("startquorvaneinregcheck"),
+                                         QStringLiteral("Start Quorvane with Windows"));
+    m_idssnortstartcheck = addCheck(QStringLiteral("idssnortstartcheck"),
+                                    QStringLiteral("Start Snort when Quorvane is started"));
+    autostartLayout->addWidget(m_startquorvaneinregcheck);
+    autostartLayout->addWidget(m_idssnortstartcheck);
+    layout->addWidget(autostartBox);
+
+    auto *priorityBox = new QGroupBox(QStringLiteral("Process priority"), column);
+    auto *priorityLayout = new QHBoxLayout(priorityBox);
+    priorityLayout->setContentsMargins(6, 4, 6, 4);
+    const QString priorityHint = QStringLiteral("Select the process priority of Snort");
+    m_prioritynormalradio =
+        addRadio(QStringLiteral("prioritynormalradio"), QStringLiteral("Normal"), priorityHint);
+    m_priorityhighradio =
+        addRadio(QStringLiteral("priorityhighradio"), QStringLiteral("High"), priorityHint);
+    m_priorityrealtimeradio =
+        addRadio(QStringLiteral("priorityrealtimeradio"), QStringLiteral("Realtime"), priorityHint);
+    m_prioritynormalradio->setChecked(true);
+    priorityLayout->addWidget(m_prioritynormalradio);
+    priorityLayout->addWidget(m_priorityhighradio);
+    priorityLayout->addWidget(m_priorityrealtimeradio);
+    layout->addWidget(priorityBox);
+    layout->addStretch(1);
+
+    // Radios of one parent form one exclusive set in Qt; each choice here needs its own.
+    for (const auto &set :
+         {QList<QAbstractButton *>{m_snort18radio, m_snort17radio, m_snort20radio},
+          QList<QAbstractButton *>{m_prioritynormalradio, m_priorityhighradio,
+                                   m_priorityrealtimeradio}}) {
+        auto *group = new QButtonGroup(this);
+        for (QAbstractButton *button : set)
+            group->addButton(button);
+    }
+    return column;
+}
+
+QWidget *ConfigPage::buildViewerColumn()
+{
+    auto *column = new QWidget(this);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    auto *logBox = new QGroupBox(QStringLiteral("Log folder"), column);
+    auto *logLayout = new QVBoxLayout(logBox);
+    logLayout->setContentsMargins(6, 4, 6, 6);
+    logLayout->setSpacing(2);
+    m_directorylogedit =
+        addEdit(QStringLiteral("directorylogedit"), QStringLiteral("Snort log folder"));
+    m_directorylogedit->setText(QStringLiteral("/alert.ids"));
+    auto *logLabel =
+        new QLabel(QStringLiteral("Set a logging directory and standard log file"), logBox);
+    logLabel->setBuddy(m_directorylogedit);
+    QToolButton *setlogdirbutton = addBrowseButton(QStringLiteral("setlogdirbutton"));
+    connect(setlogdirbutton, &QToolButton::clicked, this, &ConfigPage::setlogdirbuttonClicked);
+    logLayout->addWidget(logLabel);
+    logLayout->addLayout(row(m_directorylogedit, setlogdirbutton));
+    layout->addWidget(logBox);
+
+    auto *viewerBox = new QGroupBox(QStringLiteral("Alert log viewer"), column);
+    auto *viewerLayout = new QVBoxLayout(viewerBox);
+    viewerLayout->setContentsMargins(6, 4, 6, 6);
+    viewerLayout->setSpacing(2);
+    const int indent = 18;
+    m_internalviewcheck =
+        addRadio(QStringLiteral("internalviewcheck"), QStringLiteral("Use internal log viewer"));
+    m_internalviewcheck->setChecked(true);
+    viewerLayout->addWidget(m_internalviewcheck);
+
+    m_logviewstandardradio =
+        addRadio(QStringLiteral("logviewstandardradio"), QStringLiteral("Standard log file"));
+    m_logviewxmlradio = addRadio(QStringLiteral("logviewxmlradio"), QStringLiteral("XML log file"));
+    m_logviewstandardradio->setChecked(true);
+    auto *sourceRow = new QHBoxLayout;
+    sourceRow->setContentsMargins(indent, 0, 0, 0);
+    sourceRow->addWidget(m_logviewstandardradio);
+    sourceRow->addWidget(m_logviewxmlradio);
+    sourceRow->addStretch(1);
+    viewerLayout->addLayout(sourceRow);
+
+    m_externalhtmlcheck =
+        addRadio(QStringLiteral("externalhtmlcheck"),
+                 QStringLiteral("Explorer URL (HTML report file, ACID, SnortSnarf)"));
+    auto *htmlRow = new QHBoxLayout;
+    htmlRow->setContentsMargins(indent, 0, 0, 0);
+    htmlRow->addWidget(m_externalhtmlcheck);
+    viewerLayout->addLayout(htmlRow);
+    m_externalhtmledit = addEdit(QStringLiteral("externalhtmledit"));
+    m_externalhtmlbutton = addBrowseButton(QStringLiteral("externalhtmlbutton"));
+    connect(m_externalhtmlbutton, &QToolButton::clicked, this,
+            &ConfigPage::setexternhtmlviewerClicked);
+    viewerLayout->addLayout(row(m_externalhtmledit, m_externalhtmlbutton, 2 * indent));
+
+    m_externalviewcheck = addRadio(QStringLiteral("externalviewcheck"),
+                                   QStringLiteral("External viewer/editor for logfiles"));
+    viewerLayout->addWidget(m_externalviewcheck);
+    m_externalviewedit = addEdit(QStringLiteral("externalviewedit"));
+    m_externalviewbutton = addBrowseButton(QStringLiteral("externalviewbutton"));
+    connect(m_externalviewbutton, &QToolButton::clicked, this, &ConfigPage::setexternviewerClicked);
+    viewerLayout->addLayout(row(m_externalviewedit, m_externalviewbutton, indent));
+
+    m_sqlhtmlreportcheck = addCheck(QStringLiteral("sqlhtmlreportcheck"),
+                                    QStringLiteral("Generate HTML report based on database logs"));
+    m_sqlreportsetup = addBrowseButton(QStringLiteral("sqlreportsetup"), QStringLiteral("Setup"));
+    m_sqlreportsetup->setEnabled(false);
+    connect(m_sqlreportsetup, &QToolButton::clicked, this, &ConfigPage::sqlreportsetupClicked);
+    connect(m_sqlhtmlreportcheck, &QCheckBox::clicked, this, &ConfigPage::sqlhtmlreportcheckClick);
+    viewerLayout->addLayout(row(m_sqlhtmlreportcheck, m_sqlreportsetup));
+    layout->addWidget(viewerBox);
+
+    auto *viewerChoice = new QButtonGroup(this);
+    viewerChoice->addButton(m_internalviewcheck);
+    viewerChoice->addButton(m_externalviewcheck);
+    auto *sourceChoice = new QButtonGroup(this);
+    sourceChoice->addButton(m_logviewstandardradio);
+    sourceChoice->addButton(m_logviewxmlradio);
+    sourceChoice->addButton(m_externalhtmlcheck);
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_internalviewcheck),
+                                    static_cast<QAbstractButton *>(m_externalviewcheck),
+                                    static_cast<QAbstractButton *>(m_logviewstandardradio),
+                                    static_cast<QAbstractButton *>(m_logviewxmlradio),
+                                    static_cast<QAbstractButton *>(m_externalhtmlcheck)})
+        connect(button, &QAbstractButton::toggled, this, &ConfigPage::setexternalviewer);
+
+    m_snortservicebox =
+        addCheck(QStringLiteral("snortservicebox"), QStringLiteral("Snort service mode"));
+    layout->addWidget(m_snortservicebox);
+
+    m_regsuffix = addEdit(QStringLiteral("regsuffix"));
+    auto *suffixLabel =
+        new QLabel(QStringLiteral("Registry key suffix (for running multiple Quorvane):"), column);
+    suffixLabel->setObjectName(QStringLiteral("regsuffixlabel"));
+    suffixLabel->setBuddy(m_regsuffix);
+    layout->addWidget(suffixLabel);
+    m_regsuffix->setMaximumWidth(120);
+    layout->addWidget(m_regsuffix);
+    layout->addStretch(1);
+    return column;
+}
+
+QCheckBox *ConfigPage::addCheck(const QString &name, const QString &caption, const QString &hint)
+{
+    auto *check = new QCheckBox(caption, this);
+    check->setObjectName(name);
+    check->setToolTip(hint);
+    connect(check, &QCheckBox::toggled, this, &ConfigPage::changed);
+    return check;
+}
+
+QRadioButton *ConfigPage::addRadio(const QString &name, const QString &caption, const QString &hint)
+{
+    auto *radio = new QRadioButton(caption, this);
+    radio->setObjectName(name);
+    radio->setToolTip(hint);
+    connect(radio, &QRadioButton::toggled, this, &ConfigPage::changed);
+    return radio;
+}
+
+QLineEdit *ConfigPage::addEdit(const QString &name, const QString &hint)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setToolTip(hint);
+    connect(edit, &QLineEdit::textChanged, this, &ConfigPage::changed);
+    return edit;
+}
+
+QToolButton *ConfigPage::addBrowseButton(const QString &name, const QString &caption)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(caption.isEmpty() ? QStringLiteral("...") : caption);
+    return button;
+}
+
+void ConfigPage::setexternalviewer()
+{
+    const bool internal = m_internalviewcheck->isChecked();
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_logviewstandardradio), static_cast<QWidget *>(m_logviewxmlradio),
+          static_cast<QWidget *>(m_externalhtmlcheck)})
+        widget->setEnabled(internal);
+    const bool html = internal && m_externalhtmlcheck->isChecked();
+    m_externalhtmledit->setEnabled(html);
+    m_externalhtmlbutton->setEnabled(html);
+    const bool external = m_externalviewcheck->isChecked();
+    m_externalviewedit->setEnabled(external);
+    m_externalviewbutton->setEnabled(external);
+}
+
+void ConfigPage::sqlhtmlreportcheckClick()
+{
+    m_sqlreportsetup->setEnabled(m_sqlhtmlreportcheck->isChecked());
+}
+
+void ConfigPage::showSettings(const TConsoleSettings &settings)
+{
+    m_snortexeedit->setText(settings.Snortexeedit);
+    if (settings.Version == QLatin1String("17"))
+        m_snort17radio->setChecked(true);
+    else if (settings.Version == QLatin1String("19"))
+        m_snort18radio->setChecked(true);
+    else if (settings.Version == QLatin1String("20"))
+        m_snort20radio->setChecked(true);
+    m_startquorvaneinregcheck->setChecked(settings.Quorvanestart);
+    switch (settings.Priority) {
+    case 0:
+        m_prioritynormalradio->setChecked(true);
+        break;
+    case 1:
+        m_priorityhighradio->setChecked(true);
+        break;
+    case 2:
+        m_priorityrealtimeradio->setChecked(true);
+        break;
+    default:
+        break;
+    }
+    m_noprocesscreatecheck->setChecked(settings.Noprocess);
+    m_minimizedcheck->setChecked(settings.Minimizeconsole);
+    m_dontrestartsnortcheck->setChecked(settings.Norestart);
+    m_snortservicebox->setChecked(settings.Snortservice);
+    m_idssnortstartcheck->setChecked(settings.AutostartSnort);
+    m_directorylogedit->setText(settings.logfolder + settings.alertfilename);
+
+    (settings.Logview == 2 ? m_logviewxmlradio : m_logviewstandardradio)->setChecked(true);
+    (settings.ExternViewerRun ? m_externalviewcheck : m_internalviewcheck)->setChecked(true);
+    m_externalviewedit->setText(settings.ExternalViewer);
+    if (settings.ExternHTMLRun)
+        m_externalhtmlcheck->setChecked(true);
+    m_externalhtmledit->setText(settings.ExternHTML);
+    m_sqlhtmlreportcheck->setChecked(settings.SQLHTMLDoReport);
+    sqlhtmlreportcheckClick();
+    setexternalviewer();
+}
+
+void ConfigPage::collectSettings(TConsoleSettings &settings) const
+{
+    settings.Snortexeedit = m_snortexeedit->text();
+    if (m_snort17radio->isChecked())
+        settings.Version = QStringLiteral("17");
+    else if (m_snort18radio->isChecked())
+        settings.Version = QStringLiteral("19");
+    else if (m_snort20radio->isChecked())
+        settings.Version = QStringLiteral("20");
+    settings.Quorvanestart = m_startquorvaneinregcheck->isChecked();
+    if (m_prioritynormalradio->isChecked())
+        settings.Priority = 0;
+    else if (m_priorityhighradio->isChecked())
+        settings.Priority = 1;
+    else if (m_priorityrealtimeradio->isChecked())
+        settings.Priority = 2;
+    settings.Noprocess = m_noprocesscreatecheck->isChecked();
+    settings.Minimizeconsole = m_minimizedcheck->isChecked();
+    settings.Norestart = m_dontrestartsnortcheck->isChecked();
+    settings.AutostartSnort = m_idssnortstartcheck->isChecked();
+    // Snort 1.7 has no service of its own: the stored choice stays as it was.
+    if (!m_snort17radio->isChecked())
+        settings.Snortservice = m_snortservicebox->isChecked();
+
+    const QString logPath = m_directorylogedit->text();
+    const qsizetype cut = logPath.lastIndexOf(QLatin1Char('/')) + 1;
+    settings.logfolder = folderWithSeparator(logPath.left(cut));
+    settings.alertfilename = logPath.mid(cut);
+
+    if (m_internalviewcheck->isChecked()) {
+        if (m_logviewstandardradio->isChecked())
+            settings.Logview = 1;
+        else if (m_logviewxmlradio->isChecked())
+            settings.Logview = 2;
+    }
+    settings.ExternalViewer = m_externalviewedit->text();
+    settings.ExternViewerRun = m_externalviewcheck->isChecked();
+    settings.ExternHTMLRun = !settings.ExternViewerRun && m_externalhtmlcheck->isChecked();
+    settings.ExternHTML = m_externalhtmledit->text();
+    settings.SQLHTMLDoReport = m_sqlhtmlreportcheck->isChecked();
+}
+
+QString ConfigPage::registrySuffix() const
+{
+    return m_regsuffix->text();
+}
+
+void ConfigPage::setRegistrySuffix(const QString &suffix)
+{
+    m_regsuffix->setText(suffix);
+}
+
+} // namespace qv
