@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 
 namespace qv {
 
@@ -31,19 +33,42 @@ constexpr quint8 kRowAlign = kRowHeight / 2;
 // The smallest node chunk: headers, base body and a user data chunk of three empty texts.
 constexpr qsizetype kMinimalNodeSize = kNodeOverhead + kChunkHeaderSize + 3 * 4;
 
-void appendU32(QByteArray &out, quint32 value)
+// Writes the stream into a buffer sized in advance; the log is rewritten after every entry, so
+// this runs over every row each time and must not allocate per row.
+class Writer
 {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
+public:
+    explicit Writer(char *out) : m_out(out) {}
 
-void appendU16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
+    char *position() const { return m_out; }
+
+    void u8(quint8 value) { *m_out++ = char(value); }
+    void u16(quint16 value)
+    {
+        qToLittleEndian(value, m_out);
+        m_out += 2;
+    }
+    void u32(quint32 value)
+    {
+        qToLittleEndian(value, m_out);
+        m_out += 4;
+    }
+    void bytes(const char *data, qsizetype size)
+    {
+        std::memcpy(m_out, data, size_t(size));
+        m_out += size;
+    }
+    // A 32-bit byte count and the text; the count is filled in once the text is encoded.
+    void text(QStringEncoder &encoder, const QString &text)
+    {
+        char *count = m_out;
+        m_out = encoder.appendToBuffer(m_out + 4, text);
+        qToLittleEndian(quint32(m_out - count - 4), count);
+    }
+
+private:
+    char *m_out;
+};
 
 // Reads little-endian values from a byte range and never past its end.
 class Cursor
@@ -115,41 +140,41 @@ bool readNodeBody(Cursor body, ActivityLogEntry *entry)
 
 QByteArray ActivityLogFile::serialise(const QList<ActivityLogEntry> &rows)
 {
-    QList<QByteArray> texts;
-    texts.reserve(rows.size() * 3);
-    qsizetype total = kSignatureSize + 4;
-    for (const ActivityLogEntry &row : rows) {
-        texts << row.time.toUtf8() << row.event.toUtf8() << row.details.toUtf8();
-        total += kChunkHeaderSize + kNodeOverhead + 12;
-        for (qsizetype i = texts.size() - 3; i < texts.size(); ++i)
-            total += texts.at(i).size();
-    }
+    // Stateless: a lone surrogate at the end of one text must not reach into the next.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype capacity = kSignatureSize + 4;
+    for (const ActivityLogEntry &row : rows)
+        capacity += kChunkHeaderSize + kNodeOverhead + 12 +
+                    encoder.requiredSpace(row.time.size() + row.event.size() + row.details.size());
 
-    QByteArray out;
-    out.reserve(total);
-    out.append(kSignature, kSignatureSize);
-    appendU32(out, quint32(rows.size()));
-    for (qsizetype i = 0; i < texts.size(); i += 3) {
-        const quint32 dataSize =
-            quint32(12 + texts.at(i).size() + texts.at(i + 1).size() + texts.at(i + 2).size());
-        appendU32(out, kNodeChunk);
-        appendU32(out, kNodeOverhead + dataSize);
-        appendU32(out, kBaseChunk);
-        appendU32(out, kBaseBodySize);
-        appendU32(out, 0); // child rows
-        appendU32(out, kRowHeight);
-        appendU16(out, kRowStates);
-        out.append(char(kRowAlign));
-        out.append(char(0)); // check state
-        out.append(char(0)); // check type
-        appendU32(out, 0);   // reserved
-        appendU32(out, kUserDataChunk);
-        appendU32(out, dataSize);
-        for (qsizetype t = i; t < i + 3; ++t) {
-            appendU32(out, quint32(texts.at(t).size()));
-            out.append(texts.at(t));
-        }
+    QByteArray out(capacity, Qt::Uninitialized);
+    Writer writer(out.data());
+    writer.bytes(kSignature, kSignatureSize);
+    writer.u32(quint32(rows.size()));
+    for (const ActivityLogEntry &row : rows) {
+        char *node = writer.position();
+        writer.u32(kNodeChunk);
+        writer.u32(0); // node size, known once the texts are encoded
+        writer.u32(kBaseChunk);
+        writer.u32(kBaseBodySize);
+        writer.u32(0); // child rows
+        writer.u32(kRowHeight);
+        writer.u16(kRowStates);
+        writer.u8(kRowAlign);
+        writer.u8(0);  // check state
+        writer.u8(0);  // check type
+        writer.u32(0); // reserved
+        writer.u32(kUserDataChunk);
+        char *dataSize = writer.position();
+        writer.u32(0);
+        writer.text(encoder, row.time);
+        writer.text(encoder, row.event);
+        writer.text(encoder, row.details);
+        const quint32 userData = quint32(writer.position() - dataSize - 4);
+        qToLittleEndian(userData, dataSize);
+        qToLittleEndian(kNodeOverhead + userData, node + 4);
     }
+    out.truncate(writer.position() - out.constData());
     return out;
 }
 
