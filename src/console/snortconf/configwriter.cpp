@@ -145,4 +145,16 @@ bool saveconf(const TSnortConfig &config, const TInlineSettings &settings,
     return failure.isEmpty();
 }
 
+bool saveconf(TSnortConfig &config, const TInlineSettings &settings, const QString &idsrulesetedit,
+              const ReadContext &context, QString *error)
+{
+    QString readerror;
+    const bool written = saveconf(
+        config, settings, idsrulesetedit,
+        [&] { readconf(idsrulesetedit, config, context, &readerror); }, error);
+    if (written && error)
+        *error = readerror;
+    return written;
+}
+
 } // namespace qv

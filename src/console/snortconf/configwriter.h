@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/snortconf/configreader.h"
 #include "console/snortconf/inlinesettings.h"
 #include "console/snortconf/snortconfig.h"
 
@@ -21,5 +22,10 @@ QByteArray buildconf(const TSnortConfig &config, const TInlineSettings &settings
 bool saveconf(const TSnortConfig &config, const TInlineSettings &settings,
               const QString &idsrulesetedit, const std::function<void()> &reload,
               QString *error = nullptr);
+
+// The same, reading the file back into config with readconf. Returns whether the file was
+// written; error receives the write error, or else an error of reading it back.
+bool saveconf(TSnortConfig &config, const TInlineSettings &settings, const QString &idsrulesetedit,
+              const ReadContext &context, QString *error = nullptr);
 
 } // namespace qv
