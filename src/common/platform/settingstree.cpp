@@ -2,13 +2,13 @@
 
 #include "settingsfileformat.h"
 #include "settingsnode.h"
+#include "xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace qv {
 
@@ -118,10 +118,7 @@ QString SettingsTree::defaultFilePath()
     const QString overridden = qEnvironmentVariable("QUORVANE_REGISTRY");
     if (!overridden.isEmpty())
         return overridden;
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || QDir::isRelativePath(config))
-        config = QDir::homePath() + QLatin1String("/.config");
-    return config + QLatin1String("/tallowmere/registry.reg");
+    return xdgConfigHome() + QLatin1String("/tallowmere/registry.reg");
 }
 
 QString SettingsTree::filePath() const
