@@ -13,7 +13,7 @@ namespace {
 // Two rows laid out field by field: signature, count, then per row the node chunk (type 1,
 // 33 + n), base chunk (type 2, 17: children 0, height 18, states 0, align 9, check state 0,
 // check type 0, reserved 0) and user data chunk (type 4, n) with three length-prefixed texts.
-const char kHeaderV2[] = "45205600540002002000 4620  02000000";
+const char kHeaderV2[] = "45 20 56 00 54 00 02 00 20 00 46 20  02000000";
 const char kRow1[] = "01000000 34000000  02000000 11000000 00000000 12000000 0000 09 00 00 00000000"
                      "04000000 13000000  02000000 7431  02000000 4576  03000000 44c3a9";
 const char kRow2[] = "01000000 30000000  02000000 11000000 00000000 12000000 0000 09 00 00 00000000"
