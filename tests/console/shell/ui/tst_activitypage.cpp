@@ -78,6 +78,7 @@ private slots:
     void clearLog();
     void settingsRoundTrip_data();
     void settingsRoundTrip();
+    void purgeLimitBelowTwoIsTakenAsTwo();
     void viewColumnsAndSorting();
     void newRowBecomesCurrent();
     void fitsThePageArea();
@@ -286,6 +287,20 @@ void TestActivityPage::settingsRoundTrip()
     QCOMPARE(find<QTabWidget>(QStringLiteral("activitytabs"))->isEnabled(), settings.ActivityLog);
     QCOMPARE(find<QPushButton>(QStringLiteral("actclear"))->isEnabled(), settings.ActivityLog);
     QCOMPARE(find<QSpinBox>(QStringLiteral("actpurgespin"))->isEnabled(), settings.ActPurgeLog);
+}
+
+void TestActivityPage::purgeLimitBelowTwoIsTakenAsTwo()
+{
+    for (const int stored : {0, 1, -5}) {
+        TConsoleSettings settings;
+        settings.ActPurgeLog = true;
+        settings.ActPurgeLimit = stored;
+        m_page->showSettings(settings);
+        TConsoleSettings collected;
+        collected.ActPurgeLimit = stored;
+        m_page->collectSettings(collected);
+        QCOMPARE(collected.ActPurgeLimit, 2);
+    }
 }
 
 void TestActivityPage::viewColumnsAndSorting()
