@@ -1,8 +1,43 @@
+#include "console/shell/ui/consolestartup.h"
+#include "console/shell/ui/mainwindow.h"
+#include "console/shell/ui/screenshottour.h"
+#include "console/shell/ui/terminationsignals.h"
+
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    return 0;
+    qv::ConsoleStartup startup;
+
+    // SIGTERM and SIGINT end the console the way the tray's "Exit" does.
+    qv::TerminationSignals termination;
+    QObject::connect(&termination, &qv::TerminationSignals::received, &startup, [&startup] {
+        if (qv::TForm1 *window = startup.mainWindow())
+            window->formexit();
+    });
+    if (!termination.isActive())
+        std::fprintf(stderr, "Quorvane: %s\n", qPrintable(termination.errorString()));
+
+    startup.run();
+    qv::TForm1 *window = startup.mainWindow();
+    if (window->exitRequested())
+        return 0;
+
+    const QString screenshotFolder = qv::ScreenshotTour::folderFromEnvironment();
+    if (!screenshotFolder.isEmpty()) {
+        QTimer::singleShot(0, window, [window, screenshotFolder] {
+            qv::ScreenshotTour tour(window, screenshotFolder);
+            QString error;
+            if (!tour.run(&error)) {
+                std::fprintf(stderr, "Quorvane: %s\n", qPrintable(error));
+                QCoreApplication::exit(1);
+                return;
+            }
+            window->formexit();
+        });
+    }
+    return app.exec();
 }

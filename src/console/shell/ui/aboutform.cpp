@@ -68,9 +68,11 @@ Taboutform::Taboutform(QWidget *parent)
         new QLabel(QStringLiteral("<b style=\"font-size:16pt\">%1</b>").arg(productName()), this);
     texts->addWidget(name);
     texts->addWidget(new QLabel(QStringLiteral("Version ") + productVersion(), this));
-    texts->addWidget(new QLabel(QStringLiteral("A console for the Snort intrusion detection "
-                                               "system:\nconfigure, run and watch Snort."),
-                                this));
+    auto *purpose = new QLabel(QStringLiteral("A console for the Snort intrusion detection "
+                                              "system: configure, run and watch Snort."),
+                               this);
+    purpose->setWordWrap(true);
+    texts->addWidget(purpose);
     QLabel *homeLink = linkLabel(homePageAddress(), homePageAddress(), this);
     homeLink->setObjectName(QStringLiteral("homelink"));
     connect(homeLink, &QLabel::linkActivated, this, &Taboutform::openHomePage);

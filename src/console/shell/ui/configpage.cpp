@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,10 +24,9 @@ QString folderWithSeparator(const QString &folder)
     return folder + QLatin1Char('/');
 }
 
-QHBoxLayout *row(QWidget *first, QWidget *second, int indent = 0)
+QHBoxLayout *row(QWidget *first, QWidget *second)
 {
     auto *layout = new QHBoxLayout;
-    layout->setContentsMargins(indent, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(first, 1);
     layout->addWidget(second);
@@ -38,43 +38,64 @@ QHBoxLayout *row(QWidget *first, QWidget *second, int indent = 0)
 ConfigPage::ConfigPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("configpage"));
-    auto *columns = new QHBoxLayout(this);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->setSpacing(8);
-    columns->addWidget(buildSnortColumn(), 45);
-    columns->addWidget(buildViewerColumn(), 55);
-
-    setexternalviewer();
-}
-
-QWidget *ConfigPage::buildSnortColumn()
-{
-    auto *column = new QWidget(this);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(4);
 
     m_snortexeedit = addEdit(QStringLiteral("snortexeedit"), QStringLiteral("Snort EXE location"));
-    auto *exeLabel = new QLabel(QStringLiteral("Snort executable file"), column);
+    auto *exeLabel = new QLabel(QStringLiteral("Snort executable file"), this);
     exeLabel->setBuddy(m_snortexeedit);
     QToolButton *setsnortexe = addBrowseButton(QStringLiteral("setsnortexe"));
     connect(setsnortexe, &QToolButton::clicked, this, &ConfigPage::setsnortexeClicked);
-    layout->addWidget(exeLabel);
-    layout->addLayout(row(m_snortexeedit, setsnortexe));
+    auto *exeRow = row(m_snortexeedit, setsnortexe);
+    exeRow->insertWidget(0, exeLabel);
+    layout->addLayout(exeRow);
 
-    auto *versionBox = new QGroupBox(column);
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(8);
+    columns->addLayout(buildSnortColumn(), 1);
+    columns->addLayout(buildFolderColumn(), 1);
+    layout->addLayout(columns);
+    layout->addWidget(buildViewerGroup());
+    layout->addStretch(1);
+
+    // Radios of one parent form one exclusive set in Qt; each choice here needs its own.
+    const QList<QList<QAbstractButton *>> choices = {
+        {m_snort18radio, m_snort17radio, m_snort20radio},
+        {m_prioritynormalradio, m_priorityhighradio, m_priorityrealtimeradio},
+        {m_internalviewcheck, m_externalviewcheck},
+        {m_logviewstandardradio, m_logviewxmlradio, m_externalhtmlcheck}};
+    for (const QList<QAbstractButton *> &choice : choices) {
+        auto *group = new QButtonGroup(this);
+        for (QAbstractButton *button : choice)
+            group->addButton(button);
+    }
+    for (QAbstractButton *button : choices.at(2) + choices.at(3))
+        connect(button, &QAbstractButton::toggled, this, &ConfigPage::setexternalviewer);
+
+    m_snort20radio->setChecked(true);
+    m_prioritynormalradio->setChecked(true);
+    m_internalviewcheck->setChecked(true);
+    m_logviewstandardradio->setChecked(true);
+    m_directorylogedit->setText(QStringLiteral("/alert.ids"));
+    setexternalviewer();
+}
+
+QVBoxLayout *ConfigPage::buildSnortColumn()
+{
+    auto *layout = new QVBoxLayout;
+    layout->setSpacing(2);
+
+    auto *versionBox = new QGroupBox(this);
     auto *versionLayout = new QVBoxLayout(versionBox);
-    versionLayout->setContentsMargins(6, 4, 6, 4);
-    versionLayout->setSpacing(2);
+    versionLayout->setContentsMargins(6, 2, 6, 2);
+    versionLayout->setSpacing(0);
     m_snort18radio = addRadio(QStringLiteral("Snort18radio"), QStringLiteral("Snort 1.9 / 1.8"));
     m_snort17radio = addRadio(QStringLiteral("snort17radio"), QStringLiteral("Snort 1.7"));
     m_snort20radio = addRadio(QStringLiteral("Snort20radio"), QStringLiteral("Snort 2.x"));
-    m_snort20radio->setChecked(true);
-    auto *versionRow = new QHBoxLayout;
-    versionRow->addWidget(m_snort18radio);
-    versionRow->addWidget(m_snort17radio);
-    versionRow->addWidget(m_snort20radio);
-    versionLayout->addLayout(versionRow);
+    versionLayout->addWidget(m_snort18radio);
+    versionLayout->addWidget(m_snort17radio);
+    versionLayout->addWidget(m_snort20radio);
     layout->addWidget(versionBox);
 
     m_minimizedcheck =
@@ -90,10 +111,10 @@ QWidget *ConfigPage::buildSnortColumn()
     layout->addWidget(m_noprocesscreatecheck);
     layout->addWidget(m_dontrestartsnortcheck);
 
-    auto *autostartBox = new QGroupBox(QStringLiteral("Autostart options"), column);
+    auto *autostartBox = new QGroupBox(QStringLiteral("Autostart options"), this);
     auto *autostartLayout = new QVBoxLayout(autostartBox);
-    autostartLayout->setContentsMargins(6, 4, 6, 4);
-    autostartLayout->setSpacing(2);
+    autostartLayout->setContentsMargins(6, 2, 6, 2);
+    autostartLayout->setSpacing(0);
     m_startquorvaneinregcheck = addCheck(QStringLiteral("startquorvaneinregcheck"),
                                          QStringLiteral("Start Quorvane with Windows"));
     m_idssnortstartcheck = addCheck(QStringLiteral("idssnortstartcheck"),
@@ -101,10 +122,18 @@ QWidget *ConfigPage::buildSnortColumn()
     autostartLayout->addWidget(m_startquorvaneinregcheck);
     autostartLayout->addWidget(m_idssnortstartcheck);
     layout->addWidget(autostartBox);
+    layout->addStretch(1);
+    return layout;
+}
 
-    auto *priorityBox = new QGroupBox(QStringLiteral("Process priority"), column);
+QVBoxLayout *ConfigPage::buildFolderColumn()
+{
+    auto *layout = new QVBoxLayout;
+    layout->setSpacing(2);
+
+    auto *priorityBox = new QGroupBox(QStringLiteral("Process priority"), this);
     auto *priorityLayout = new QHBoxLayout(priorityBox);
-    priorityLayout->setContentsMargins(6, 4, 6, 4);
+    priorityLayout->setContentsMargins(6, 2, 6, 2);
     const QString priorityHint = QStringLiteral("Select the process priority of Snort");
     m_prioritynormalradio =
         addRadio(QStringLiteral("prioritynormalradio"), QStringLiteral("Normal"), priorityHint);
@@ -112,41 +141,20 @@ QWidget *ConfigPage::buildSnortColumn()
         addRadio(QStringLiteral("priorityhighradio"), QStringLiteral("High"), priorityHint);
     m_priorityrealtimeradio =
         addRadio(QStringLiteral("priorityrealtimeradio"), QStringLiteral("Realtime"), priorityHint);
-    m_prioritynormalradio->setChecked(true);
     priorityLayout->addWidget(m_prioritynormalradio);
     priorityLayout->addWidget(m_priorityhighradio);
     priorityLayout->addWidget(m_priorityrealtimeradio);
     layout->addWidget(priorityBox);
-    layout->addStretch(1);
 
-    // Radios of one parent form one exclusive set in Qt; each choice here needs its own.
-    for (const auto &set :
-         {QList<QAbstractButton *>{m_snort18radio, m_snort17radio, m_snort20radio},
-          QList<QAbstractButton *>{m_prioritynormalradio, m_priorityhighradio,
-                                   m_priorityrealtimeradio}}) {
-        auto *group = new QButtonGroup(this);
-        for (QAbstractButton *button : set)
-            group->addButton(button);
-    }
-    return column;
-}
-
-QWidget *ConfigPage::buildViewerColumn()
-{
-    auto *column = new QWidget(this);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-
-    auto *logBox = new QGroupBox(QStringLiteral("Log folder"), column);
+    auto *logBox = new QGroupBox(QStringLiteral("Log folder"), this);
     auto *logLayout = new QVBoxLayout(logBox);
-    logLayout->setContentsMargins(6, 4, 6, 6);
+    logLayout->setContentsMargins(6, 2, 6, 4);
     logLayout->setSpacing(2);
     m_directorylogedit =
         addEdit(QStringLiteral("directorylogedit"), QStringLiteral("Snort log folder"));
-    m_directorylogedit->setText(QStringLiteral("/alert.ids"));
     auto *logLabel =
         new QLabel(QStringLiteral("Set a logging directory and standard log file"), logBox);
+    logLabel->setWordWrap(true);
     logLabel->setBuddy(m_directorylogedit);
     QToolButton *setlogdirbutton = addBrowseButton(QStringLiteral("setlogdirbutton"));
     connect(setlogdirbutton, &QToolButton::clicked, this, &ConfigPage::setlogdirbuttonClicked);
@@ -154,47 +162,66 @@ QWidget *ConfigPage::buildViewerColumn()
     logLayout->addLayout(row(m_directorylogedit, setlogdirbutton));
     layout->addWidget(logBox);
 
-    auto *viewerBox = new QGroupBox(QStringLiteral("Alert log viewer"), column);
-    auto *viewerLayout = new QVBoxLayout(viewerBox);
-    viewerLayout->setContentsMargins(6, 4, 6, 6);
-    viewerLayout->setSpacing(2);
-    const int indent = 18;
+    m_snortservicebox =
+        addCheck(QStringLiteral("snortservicebox"), QStringLiteral("Snort service mode"));
+    layout->addWidget(m_snortservicebox);
+
+    m_regsuffix = addEdit(QStringLiteral("regsuffix"));
+    auto *suffixLabel =
+        new QLabel(QStringLiteral("Registry key suffix (for running multiple Quorvane):"), this);
+    suffixLabel->setObjectName(QStringLiteral("regsuffixlabel"));
+    suffixLabel->setWordWrap(true);
+    suffixLabel->setBuddy(m_regsuffix);
+    m_regsuffix->setMaximumWidth(120);
+    layout->addWidget(suffixLabel);
+    layout->addWidget(m_regsuffix);
+    layout->addStretch(1);
+    return layout;
+}
+
+QGroupBox *ConfigPage::buildViewerGroup()
+{
+    auto *box = new QGroupBox(QStringLiteral("Alert log viewer"), this);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+
     m_internalviewcheck =
         addRadio(QStringLiteral("internalviewcheck"), QStringLiteral("Use internal log viewer"));
-    m_internalviewcheck->setChecked(true);
-    viewerLayout->addWidget(m_internalviewcheck);
-
     m_logviewstandardradio =
         addRadio(QStringLiteral("logviewstandardradio"), QStringLiteral("Standard log file"));
     m_logviewxmlradio = addRadio(QStringLiteral("logviewxmlradio"), QStringLiteral("XML log file"));
-    m_logviewstandardradio->setChecked(true);
-    auto *sourceRow = new QHBoxLayout;
-    sourceRow->setContentsMargins(indent, 0, 0, 0);
-    sourceRow->addWidget(m_logviewstandardradio);
-    sourceRow->addWidget(m_logviewxmlradio);
-    sourceRow->addStretch(1);
-    viewerLayout->addLayout(sourceRow);
+    auto *sources = new QHBoxLayout;
+    sources->setContentsMargins(18, 0, 0, 0);
+    sources->addWidget(m_logviewstandardradio);
+    sources->addWidget(m_logviewxmlradio);
+    sources->addStretch(1);
+    grid->addWidget(m_internalviewcheck, 0, 0);
+    grid->addLayout(sources, 1, 0);
 
     m_externalhtmlcheck =
         addRadio(QStringLiteral("externalhtmlcheck"),
                  QStringLiteral("Explorer URL (HTML report file, ACID, SnortSnarf)"));
-    auto *htmlRow = new QHBoxLayout;
-    htmlRow->setContentsMargins(indent, 0, 0, 0);
-    htmlRow->addWidget(m_externalhtmlcheck);
-    viewerLayout->addLayout(htmlRow);
     m_externalhtmledit = addEdit(QStringLiteral("externalhtmledit"));
     m_externalhtmlbutton = addBrowseButton(QStringLiteral("externalhtmlbutton"));
     connect(m_externalhtmlbutton, &QToolButton::clicked, this,
             &ConfigPage::setexternhtmlviewerClicked);
-    viewerLayout->addLayout(row(m_externalhtmledit, m_externalhtmlbutton, 2 * indent));
+    auto *htmlIndent = new QHBoxLayout;
+    htmlIndent->setContentsMargins(18, 0, 0, 0);
+    htmlIndent->addWidget(m_externalhtmlcheck);
+    grid->addLayout(htmlIndent, 2, 0);
+    grid->addWidget(m_externalhtmledit, 2, 1);
+    grid->addWidget(m_externalhtmlbutton, 2, 2);
 
     m_externalviewcheck = addRadio(QStringLiteral("externalviewcheck"),
                                    QStringLiteral("External viewer/editor for logfiles"));
-    viewerLayout->addWidget(m_externalviewcheck);
     m_externalviewedit = addEdit(QStringLiteral("externalviewedit"));
     m_externalviewbutton = addBrowseButton(QStringLiteral("externalviewbutton"));
     connect(m_externalviewbutton, &QToolButton::clicked, this, &ConfigPage::setexternviewerClicked);
-    viewerLayout->addLayout(row(m_externalviewedit, m_externalviewbutton, indent));
+    grid->addWidget(m_externalviewcheck, 3, 0);
+    grid->addWidget(m_externalviewedit, 3, 1);
+    grid->addWidget(m_externalviewbutton, 3, 2);
 
     m_sqlhtmlreportcheck = addCheck(QStringLiteral("sqlhtmlreportcheck"),
                                     QStringLiteral("Generate HTML report based on database logs"));
@@ -202,37 +229,10 @@ QWidget *ConfigPage::buildViewerColumn()
     m_sqlreportsetup->setEnabled(false);
     connect(m_sqlreportsetup, &QToolButton::clicked, this, &ConfigPage::sqlreportsetupClicked);
     connect(m_sqlhtmlreportcheck, &QCheckBox::clicked, this, &ConfigPage::sqlhtmlreportcheckClick);
-    viewerLayout->addLayout(row(m_sqlhtmlreportcheck, m_sqlreportsetup));
-    layout->addWidget(viewerBox);
-
-    auto *viewerChoice = new QButtonGroup(this);
-    viewerChoice->addButton(m_internalviewcheck);
-    viewerChoice->addButton(m_externalviewcheck);
-    auto *sourceChoice = new QButtonGroup(this);
-    sourceChoice->addButton(m_logviewstandardradio);
-    sourceChoice->addButton(m_logviewxmlradio);
-    sourceChoice->addButton(m_externalhtmlcheck);
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_internalviewcheck),
-                                    static_cast<QAbstractButton *>(m_externalviewcheck),
-                                    static_cast<QAbstractButton *>(m_logviewstandardradio),
-                                    static_cast<QAbstractButton *>(m_logviewxmlradio),
-                                    static_cast<QAbstractButton *>(m_externalhtmlcheck)})
-        connect(button, &QAbstractButton::toggled, this, &ConfigPage::setexternalviewer);
-
-    m_snortservicebox =
-        addCheck(QStringLiteral("snortservicebox"), QStringLiteral("Snort service mode"));
-    layout->addWidget(m_snortservicebox);
-
-    m_regsuffix = addEdit(QStringLiteral("regsuffix"));
-    auto *suffixLabel =
-        new QLabel(QStringLiteral("Registry key suffix (for running multiple Quorvane):"), column);
-    suffixLabel->setObjectName(QStringLiteral("regsuffixlabel"));
-    suffixLabel->setBuddy(m_regsuffix);
-    layout->addWidget(suffixLabel);
-    m_regsuffix->setMaximumWidth(120);
-    layout->addWidget(m_regsuffix);
-    layout->addStretch(1);
-    return column;
+    grid->addWidget(m_sqlhtmlreportcheck, 4, 0);
+    grid->addWidget(m_sqlreportsetup, 4, 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+    return box;
 }
 
 QCheckBox *ConfigPage::addCheck(const QString &name, const QString &caption, const QString &hint)

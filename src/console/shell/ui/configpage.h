@@ -4,9 +4,11 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace qv {
 
@@ -43,8 +45,9 @@ signals:
     void sqlreportsetupClicked();
 
 private:
-    QWidget *buildSnortColumn();
-    QWidget *buildViewerColumn();
+    QVBoxLayout *buildSnortColumn();
+    QVBoxLayout *buildFolderColumn();
+    QGroupBox *buildViewerGroup();
     QCheckBox *addCheck(const QString &name, const QString &caption, const QString &hint = {});
     QRadioButton *addRadio(const QString &name, const QString &caption, const QString &hint = {});
     QLineEdit *addEdit(const QString &name, const QString &hint = {});

@@ -72,7 +72,7 @@ QPixmap Tidssplash::picture()
     emblem::paint(p, QRectF(40, 50, 180, 200));
 
     QFont nameFont(QStringLiteral("DejaVu Sans"));
-    nameFont.setPixelSize(50);
+    nameFont.setPixelSize(44);
     nameFont.setBold(true);
     p.setFont(nameFont);
     p.setPen(Qt::white);

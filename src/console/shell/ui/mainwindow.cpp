@@ -92,6 +92,11 @@ TForm1::TForm1(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(productName() + QLatin1Char(' ') + productVersion());
     setContextMenuPolicy(Qt::NoContextMenu);
+    // The window has a fixed size: a large desktop font would clip its captions.
+    if (QFont small = font(); small.pointSizeF() > MaxPointSize) {
+        small.setPointSizeF(MaxPointSize);
+        setFont(small);
+    }
 
     buildToolbar();
     auto *central = new QWidget(this);
@@ -345,6 +350,7 @@ void TForm1::showpanel(int page)
     if (!info)
         return;
     m_panels.value(page)->show();
+    m_navigation->selectPage(page);
     const QString status = QLatin1String(info->status);
     const QString title = QLatin1String(info->title);
     switch (page) {

@@ -53,6 +53,7 @@ public:
 
     static constexpr int ClientWidth = 686;
     static constexpr int ClientHeight = 481;
+    static constexpr qreal MaxPointSize = 9.0;
 
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
@@ -98,6 +99,8 @@ public:
     // The desktop session ends: leave at once, Snort keeps running.
     void sessionEnding();
     bool exitRequested() const;
+    // Whether a notification area is there to hide the window into.
+    bool trayAvailable() const;
 
 signals:
     // User commands whose handlers live elsewhere in the console.
@@ -122,7 +125,6 @@ private:
                                const QIcon &icon);
     void buildStatusBar();
     void connectTray();
-    bool trayAvailable() const;
     void showExplorerPage(bool applied, const QString &folder);
     bool closeQuery();
     void formClose();

@@ -38,7 +38,10 @@ NavigationBar::NavigationBar(QWidget *parent)
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(false);
-    setIndentation(10);
+    setIndentation(8);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    setFont(small);
     setUniformRowHeights(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
@@ -89,6 +92,18 @@ QList<QTreeWidgetItem *> NavigationBar::pageItems() const
             items.append(group->child(j));
     }
     return items;
+}
+
+void NavigationBar::selectPage(int page)
+{
+    const QString pageText = QString::number(page);
+    for (QTreeWidgetItem *item : pageItems()) {
+        if (item->data(0, PageRole).toString() == pageText) {
+            setCurrentItem(item);
+            return;
+        }
+    }
+    setCurrentItem(nullptr);
 }
 
 void NavigationBar::addGroup(const QString &caption, const QList<std::pair<QString, int>> &items)

@@ -18,6 +18,8 @@ public:
     // The item of the given caption, or nullptr.
     QTreeWidgetItem *findItem(const QString &caption) const;
     QList<QTreeWidgetItem *> pageItems() const;
+    // Marks the item of the page as the current one; nothing is marked for a page without one.
+    void selectPage(int page);
 
 signals:
     // An item was clicked; the page number as the item carries it, as text.
