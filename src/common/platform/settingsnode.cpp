@@ -35,6 +35,11 @@ const SettingsNode *SettingsNode::find(const QStringList &path) const
     return node;
 }
 
+SettingsNode *SettingsNode::find(const QStringList &path)
+{
+    return const_cast<SettingsNode *>(std::as_const(*this).find(path));
+}
+
 SettingsNode *SettingsNode::make(const QStringList &path)
 {
     SettingsNode *node = this;
@@ -58,7 +63,7 @@ void SettingsNode::remove(const QStringList &path)
 {
     if (path.isEmpty())
         return;
-    SettingsNode *parent = const_cast<SettingsNode *>(find(path.mid(0, path.size() - 1)));
+    SettingsNode *parent = find(path.mid(0, path.size() - 1));
     if (!parent)
         return;
     auto &siblings = parent->m_children;

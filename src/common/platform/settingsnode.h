@@ -41,6 +41,7 @@ public:
     const std::vector<std::unique_ptr<SettingsNode>> &children() const { return m_children; }
 
     const SettingsNode *find(const QStringList &path) const;
+    SettingsNode *find(const QStringList &path);
     // Creates the missing keys of the path; existing keys keep their spelling.
     SettingsNode *make(const QStringList &path);
     // Removes the key at the end of the path with everything below it.

@@ -65,8 +65,8 @@ bool apply(const Change &change, SettingsNode *root)
         root->make(change.path)->setValue(change.value);
         break;
     case Change::Kind::DeleteValue:
-        if (const SettingsNode *node = root->find(change.path))
-            const_cast<SettingsNode *>(node)->removeValue(change.value.name);
+        if (SettingsNode *node = root->find(change.path))
+            node->removeValue(change.value.name);
         break;
     case Change::Kind::CreateKey:
         root->make(change.path);
