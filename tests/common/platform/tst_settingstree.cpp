@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace qv;
 
@@ -48,6 +49,7 @@ private slots:
     void savingTwiceGivesIdenticalBytes();
     void twoTreesOnOneFileKeepBothChanges();
     void deleteIsReplayedOntoNewerFile();
+    void concurrentSavesLoseNothing();
     void loadDropsUnsavedChanges();
     void missingFileIsEmptyAndSaveCreatesFolder();
     void invalidKeyNameIsRefused();
@@ -365,6 +367,41 @@ void TestSettingsTree::deleteIsReplayedOntoNewerFile()
     QVERIFY(second.save());
     QCOMPARE(second.valueNames(attachments), QStringList{QStringLiteral("AttachCount")});
     QCOMPARE(second.readString(objects, QStringLiteral("Other")), QStringLiteral("kept"));
+}
+
+void TestSettingsTree::concurrentSavesLoseNothing()
+{
+    // Two writers that save over and over at the same time, as the console and the setup tool
+    // might: the lock and the re-read under it keep every value of both.
+    constexpr int rounds = 15;
+    const auto writer = [this](const QString &prefix) {
+        SettingsTree tree(path());
+        for (int i = 0; i < rounds; ++i) {
+            tree.writeDword(objects, prefix + QString::number(i), quint32(i));
+            if (!tree.save())
+                return false;
+        }
+        return true;
+    };
+    bool firstOk = false;
+    bool secondOk = false;
+    std::unique_ptr<QThread> first(
+        QThread::create([&] { firstOk = writer(QStringLiteral("First")); }));
+    std::unique_ptr<QThread> second(
+        QThread::create([&] { secondOk = writer(QStringLiteral("Second")); }));
+    first->start();
+    second->start();
+    QVERIFY(first->wait(60000));
+    QVERIFY(second->wait(60000));
+    QVERIFY(firstOk);
+    QVERIFY(secondOk);
+    SettingsTree reader(path());
+    QVERIFY(reader.load());
+    QCOMPARE(reader.valueNames(objects).size(), 2 * rounds);
+    QCOMPARE(reader.readDword(objects, QStringLiteral("First%1").arg(rounds - 1)),
+             quint32(rounds - 1));
+    QCOMPARE(reader.readDword(objects, QStringLiteral("Second%1").arg(rounds - 1)),
+             quint32(rounds - 1));
 }
 
 void TestSettingsTree::loadDropsUnsavedChanges()
