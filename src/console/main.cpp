@@ -21,6 +21,7 @@ int main(int argc, char *argv[])
     if (!termination.isActive())
         std::fprintf(stderr, "Quorvane: %s\n", qPrintable(termination.errorString()));
 
+    startup.createWindows();
     startup.run();
     qv::TForm1 *window = startup.mainWindow();
     if (window->exitRequested())

@@ -40,11 +40,8 @@ void ConsoleStartup::setSplashWaitMs(int milliseconds)
 
 void ConsoleStartup::run()
 {
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    // The console lives in the tray: closing its last visible window must not end it.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    createWindows();
+    if (!m_window)
+        createWindows();
     showSplash();
     readRegistrySuffix();
     if (m_hooks.userName)
@@ -94,6 +91,12 @@ bool ConsoleStartup::splashWasClicked() const
 
 void ConsoleStartup::createWindows()
 {
+    if (m_window)
+        return;
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // The console lives in the tray: closing its last visible window must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
     m_programFolder = m_hooks.programFolder ? m_hooks.programFolder() : QString();
     m_window = std::make_unique<TForm1>();
     TForm1 *window = m_window.get();

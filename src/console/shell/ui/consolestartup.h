@@ -36,8 +36,11 @@ public:
     Hooks &hooks();
     void setSplashWaitMs(int milliseconds);
 
-    // Runs every start-up step. Afterwards the main window waits hidden in the tray, or shown
-    // when the desktop has no notification area.
+    // Sets the application up and creates the windows; the rest of the console connects to the
+    // main window between this and run(). run() calls it when it has not run yet.
+    void createWindows();
+    // Runs the remaining start-up steps. Afterwards the main window waits hidden in the tray, or
+    // shown when the desktop has no notification area.
     void run();
 
     TForm1 *mainWindow() const;
@@ -53,7 +56,6 @@ signals:
     void splashShown(qv::Tidssplash *splash);
 
 private:
-    void createWindows();
     void showSplash();
     void readRegistrySuffix();
 
