@@ -40,6 +40,7 @@ bool Tidssplash::waitForClickOrTimeout(int waitMs)
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &Tidssplash::clicked, &loop, &QEventLoop::quit);
     // A little over the wait, as the wait ends once more than waitMs have passed.
