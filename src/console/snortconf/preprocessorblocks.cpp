@@ -271,7 +271,7 @@ void asn1decode(TConfigLines &lines)
               "# Decodes ASN.1 data (SSL, SNMP, X.509 and others) and alerts on",
               "# malformed encodings.", "#", "# Events (generator 115): 115:1 indefinite length,",
               "#   115:2 invalid length, 115:3 oversized item,",
-              "#   115:4 specification violation, 115:5 bad datum length"});
+              "#   115:4 encoding rule violation, 115:5 bad datum length"});
     lines.add(QLatin1String("preprocessor asn1_decode"));
 }
 
