@@ -1,6 +1,9 @@
 #include "consolestartup.h"
 
 #include "common/platform/inifile.h"
+#include "common/platform/programfolder.h"
+#include "common/platform/runninglock.h"
+#include "common/platform/username.h"
 #include "configpage.h"
 #include "consoletray.h"
 #include "idssplash.h"
@@ -22,8 +25,13 @@ ConsoleStartup::ConsoleStartup(QObject *parent)
     : QObject(parent), m_splashWaitMs(Tidssplash::DefaultWaitMs)
 {
     m_hooks.programFolder = [] {
-        return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        QString error;
+        const QString folder = qv::programFolder(&error);
+        if (!error.isEmpty())
+            qWarning("%s", qPrintable(error));
+        return folder;
     };
+    m_hooks.userName = [] { return qv::userName(); };
 }
 
 ConsoleStartup::~ConsoleStartup() = default;
@@ -57,6 +65,11 @@ void ConsoleStartup::run()
     // Without a notification area the window is the only way back to the console.
     if (!m_window->trayAvailable())
         m_window->showFromTray();
+}
+
+RunningConsoleLock *ConsoleStartup::runningLock() const
+{
+    return m_runningLock.get();
 }
 
 TForm1 *ConsoleStartup::mainWindow() const
@@ -122,6 +135,12 @@ void ConsoleStartup::readRegistrySuffix()
                                                         QStringLiteral("RegistrySuffix"))
                            : QString();
     m_window->configPage()->setRegistrySuffix(m_registrySuffix);
+
+    // Tells the setup tool that this console runs.
+    m_runningLock = std::make_unique<RunningConsoleLock>(m_registrySuffix);
+    if (!m_runningLock->tryLock())
+        qWarning("Another console with the registry key suffix \"%s\" is running",
+                 qPrintable(m_registrySuffix));
 }
 
 } // namespace qv

@@ -7,6 +7,7 @@
 
 namespace qv {
 
+class RunningConsoleLock;
 class TForm1;
 class Tidssplash;
 
@@ -20,7 +21,7 @@ class ConsoleStartup : public QObject
 public:
     struct Hooks
     {
-        // The folder of the executable, with a trailing separator.
+        // The program folder, with a trailing separator.
         std::function<QString()> programFolder;
         // The desktop log-on name; empty when it cannot be read.
         std::function<QString()> userName;
@@ -50,6 +51,8 @@ public:
     QString registryKey() const;
     QString userName() const;
     bool splashWasClicked() const;
+    // The lock that tells the setup tool this console runs, held from the start to the end.
+    RunningConsoleLock *runningLock() const;
 
 signals:
     // The splash is on screen and the wait begins.
@@ -62,6 +65,7 @@ private:
     Hooks m_hooks;
     int m_splashWaitMs;
     std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<RunningConsoleLock> m_runningLock;
     QString m_programFolder;
     QString m_registrySuffix;
     QString m_userName;

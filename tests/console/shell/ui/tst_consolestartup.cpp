@@ -1,3 +1,4 @@
+#include "common/platform/runninglock.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/consoletray.h"
@@ -19,6 +20,7 @@ class TestConsoleStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void registrySuffix_data();
     void registrySuffix();
@@ -30,14 +32,24 @@ private slots:
     void splashClickEndsTheWait();
     void splashWaitsItsTime();
     void exitEndsTheEventLoop();
+    void holdsTheRunningLock();
 
 private:
     // Runs the start with the hooks of the test; trayAvailable answers for the desktop.
     void start(ConsoleStartup &startup, bool trayAvailable = true);
 
     QTemporaryDir m_folder;
+    QTemporaryDir m_runtime;
     QStringList m_activity;
 };
+
+void TestConsoleStartup::initTestCase()
+{
+    // The running-console locks of this test stay away from those of other programs.
+    QVERIFY(m_runtime.isValid());
+    QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
 
 void TestConsoleStartup::init()
 {
@@ -216,6 +228,24 @@ void TestConsoleStartup::exitEndsTheEventLoop()
     failsafe.start(5000);
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!timedOut);
+}
+
+void TestConsoleStartup::holdsTheRunningLock()
+{
+    QFile file(m_folder.filePath(QStringLiteral("quorvane.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Quorvane]\r\nRegistrySuffix=Lock\r\n");
+    file.close();
+    RunningConsoleLock other(QStringLiteral("Lock"));
+    QVERIFY(!other.isHeldByOther());
+    {
+        ConsoleStartup startup;
+        start(startup);
+        QVERIFY(startup.runningLock()->isLocked());
+        QVERIFY(other.isHeldByOther());
+        QVERIFY(!RunningConsoleLock(QStringLiteral("Other")).isHeldByOther());
+    }
+    QVERIFY(!other.isHeldByOther());
 }
 
 QTEST_MAIN(TestConsoleStartup)
