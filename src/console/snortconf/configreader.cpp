@@ -148,6 +148,8 @@ void LineReader::readincludeline(const QString &line)
     m_config.idsrulefilelist.append({path, !line.startsWith(QLatin1Char('#'))});
 }
 
+// The interface and the filter path stay: the file never names the interface, and names the
+// filter only while its switch is on, so clearing them would lose them at every apply.
 void clearinlinesettings(TInlineSettings &settings)
 {
     settings.incarpcheck = false;
@@ -165,6 +167,7 @@ void clearinlinesettings(TInlineSettings &settings)
     settings.testingordercheck = false;
     settings.loggingcheck = false;
     settings.ipedit.clear();
+    settings.snaplenedit.clear();
 }
 
 bool makeworkingcopy(const QString &confpath, const QString &copypath, QByteArray &content,
@@ -207,6 +210,13 @@ ReadConfResult readconf(const QString &confpath, TSnortConfig &config, const Rea
 {
     if (confpath.isEmpty() || !QFileInfo(confpath).isFile())
         return ReadConfResult::missing;
+    // Without a program folder the working copy would land in whatever the current folder is.
+    if (context.programfolder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No program folder for the working copy \"%1\".")
+                         .arg(workingcopyname());
+        return ReadConfResult::failed;
+    }
 
     TInlineSettings *inlinesettings =
         context.inlinesettings && context.inlinesettings->logginginlinecheck

@@ -10,7 +10,8 @@ struct TInlineSettings;
 // What readconf needs besides the file and the model.
 struct ReadContext
 {
-    // The program folder; the working copy "snortconf.ids" is made there.
+    // The program folder (platform programFolder()); the working copy "snortconf.ids" is made
+    // there. Required.
     QString programfolder;
     // The parameters page settings. In inline configuration mode (its logginginlinecheck) the
     // reader clears and fills them; otherwise, and without settings, they are not touched.
@@ -21,7 +22,8 @@ enum class ReadConfResult
 {
     read,    // the model holds the file's content
     missing, // no file at the path: nothing was changed
-    failed,  // the working copy could not be made or read; the model is already cleared
+    failed,  // the working copy could not be made (the model is already cleared), or no
+             // program folder was given (nothing was changed)
 };
 
 // Fills the model from Snort's configuration file: the file is copied to the working copy, the

@@ -744,7 +744,6 @@ void TestConfigReader::inlineClearingKeepsFieldsTheFileDoesNotCarry()
     expected.logginginlinecheck = true;
     expected.snortlogfolder = QStringLiteral("/var/log/snort/");
     expected.interfaceedit = QStringLiteral("eth0");
-    expected.snaplenedit = QStringLiteral("1514");
     expected.filteredit = QStringLiteral("/etc/snort/filter.bpf");
     expected.checksummode = TChecksumMode::notcp;
     QCOMPARE(dumpdifference(dumpinline(expected), dumpinline(settings)), QStringList{});
@@ -813,6 +812,14 @@ void TestConfigReader::workingCopyFailureIsReported()
              ReadConfResult::failed);
     QVERIFY2(error.contains(QStringLiteral("snortconf.ids")), qPrintable(error));
     QVERIFY(config.netvarlist.isEmpty());
+
+    config.netvarlist.append({QStringLiteral("OLD"), QStringLiteral("1")});
+    error.clear();
+    QCOMPARE(readconf(m_confpath, config, ReadContext{QString(), nullptr}, &error),
+             ReadConfResult::failed);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(config.netvarlist.size(), 1);
+    QVERIFY(!QFile::exists(workingcopyname()));
 }
 
 QTEST_GUILESS_MAIN(TestConfigReader)
