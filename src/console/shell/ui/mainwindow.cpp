@@ -447,6 +447,16 @@ void TForm1::showSnortRunning(bool running)
     m_tray->showSnortRunning(running);
 }
 
+QString TForm1::snortControlCaption() const
+{
+    return m_snortcontrolbutton->text();
+}
+
+void TForm1::setSnortControlCaption(const QString &caption)
+{
+    m_snortcontrolbutton->setText(caption);
+}
+
 bool TForm1::snortrunning() const
 {
     return m_snortrunning;

@@ -89,6 +89,9 @@ public:
     // Snort's state as the toolbar button and the tray menu show it: the button reads
     // "&Stop Snort" while Snort runs and "&Start Snort" while it is stopped.
     void showSnortRunning(bool running);
+    // The caption alone, for the commands that set it before they run the start/stop toggle.
+    QString snortControlCaption() const;
+    void setSnortControlCaption(const QString &caption);
     // The console-wide running flag.
     bool snortrunning() const;
     void setSnortrunning(bool running);

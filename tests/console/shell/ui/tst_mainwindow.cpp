@@ -572,6 +572,12 @@ void TestMainWindow::trayMenuFollowsSnortState()
     QVERIFY(tray->startSnortAction()->isEnabled());
     QVERIFY(!tray->stopSnortAction()->isEnabled());
     QCOMPARE(button->text(), QStringLiteral("&Start Snort"));
+
+    // The caption alone leaves the menu as it is.
+    m_window->setSnortControlCaption(QStringLiteral("&Stop Snort"));
+    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    QCOMPARE(button->text(), QStringLiteral("&Stop Snort"));
+    QVERIFY(tray->startSnortAction()->isEnabled());
 }
 
 void TestMainWindow::trayMenuCommands_data()
@@ -761,7 +767,8 @@ void TestMainWindow::aboutDisablesUntilClosed()
     QVERIFY(m_window->aboutWindow()->isVisible());
     QCOMPARE(m_window->aboutWindow()->windowTitle(), QStringLiteral("About Quorvane"));
     // Repaints while the About window is open leave the main window disabled.
-    m_window->repaint();
+    m_window->update();
+    QTest::qWait(50);
     QVERIFY(!m_window->isEnabled());
 
     QTest::mouseClick(
@@ -777,6 +784,13 @@ void TestMainWindow::aboutDisablesUntilClosed()
     m_window->aboutWindow()->close();
     QVERIFY(m_window->isEnabled());
     QVERIFY(m_window->isVisible());
+
+    // An About window that went away without closing: the next repaint makes the window usable.
+    m_window->changetoabout();
+    QVERIFY(!m_window->isEnabled());
+    m_window->aboutWindow()->hide();
+    m_window->update();
+    QTRY_VERIFY(m_window->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindow)
