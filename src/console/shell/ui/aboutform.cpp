@@ -55,6 +55,7 @@ Taboutform::Taboutform(QWidget *parent)
 {
     setObjectName(QStringLiteral("aboutform"));
     setWindowTitle(QStringLiteral("About Quorvane"));
+    setWindowIcon(QIcon(logoPixmap(64)));
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
