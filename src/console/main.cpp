@@ -1,3 +1,5 @@
+#include "common/platform/settingstree.h"
+#include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/screenshottour.h"
@@ -22,6 +24,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Quorvane: %s\n", qPrintable(termination.errorString()));
 
     startup.createWindows();
+    qv::ConsoleSession session(startup.mainWindow(), startup.programFolder(),
+                               qv::SettingsTree::defaultFilePath());
+    startup.hooks().readsettings = [&startup, &session] {
+        session.setRegistrySuffix(startup.registrySuffix());
+        session.readsettings();
+    };
     startup.run();
     qv::TForm1 *window = startup.mainWindow();
     if (window->exitRequested())

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace qv {
 
@@ -133,9 +134,12 @@ QVariant ActivityLog::headerData(int section, Qt::Orientation orientation, int r
 
 QString ActivityLog::timestamp() const
 {
+    // The long time format of a Linux locale carries the time zone, which a desktop's own
+    // "long time" does not show; the entries keep the hours, minutes and seconds only.
+    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
     const QLocale locale = QLocale::system();
-    return locale.toString(m_clock(), locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
-                                          locale.timeFormat(QLocale::LongFormat));
+    const QString time = locale.timeFormat(QLocale::LongFormat).replace(zone, QString()).trimmed();
+    return locale.toString(m_clock(), locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time);
 }
 
 } // namespace qv

@@ -1,0 +1,198 @@
+#include "console/shell/ui/consolesession.h"
+
+#include "common/platform/secretbox.h"
+#include "console/shell/activitylog.h"
+#include "console/shell/inlinesettingsmapping.h"
+#include "console/shell/settingsstore.h"
+#include "console/shell/ui/activitypage.h"
+#include "console/shell/ui/configpage.h"
+#include "console/shell/ui/mainwindow.h"
+#include "console/shell/ui/messagebox.h"
+#include "console/snortconf/configreader.h"
+#include "console/snortconf/snortconfig.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace qv {
+
+namespace {
+constexpr int ActivityPageNumber = 91;
+}
+
+ConsoleSession::ConsoleSession(TForm1 *window, const QString &programFolder,
+                               const QString &treeFilePath, QObject *parent)
+    : QObject(parent), m_window(window), m_programFolder(programFolder),
+      m_store(std::make_unique<SettingsStore>(treeFilePath,
+                                              SecretBox::keyFileBeside(treeFilePath))),
+      m_activityLog(new ActivityLog(programFolder + QStringLiteral("idsactivity.log"), this)),
+      m_activityPage(new ActivityPage(m_activityLog)), m_snortConfig(new TSnortConfig(this))
+{
+    m_window->setPageContent(ActivityPageNumber, m_activityPage);
+    connect(m_activityPage, &ActivityPage::changed, m_window, &TForm1::enableapply);
+    connect(m_snortConfig, &TSnortConfig::settingschanged, m_window, &TForm1::enableapply);
+    m_snortConfig->setinformationhandler(
+        [window](const QString &text) { MessageBox::information(window, text); });
+
+    ConfigPage *configPage = m_window->configPage();
+    addSettingsPage({[configPage](const TConsoleSettings &s) { configPage->showSettings(s); },
+                     [configPage](TConsoleSettings &s) { configPage->collectSettings(s); }});
+    ActivityPage *activityPage = m_activityPage;
+    addSettingsPage({[activityPage](const TConsoleSettings &s) { activityPage->showSettings(s); },
+                     [activityPage](TConsoleSettings &s) { activityPage->collectSettings(s); }});
+
+    m_window->hooks().addactivity = [this](const QString &event, const QString &details) {
+        addactivity(event, details);
+    };
+    connect(m_window, &TForm1::snortcontrol, this, &ConsoleSession::snortcontrol);
+    connect(m_window, &TForm1::resetconfigbuttonClick, this,
+            &ConsoleSession::resetconfigbuttonClick);
+}
+
+ConsoleSession::~ConsoleSession() = default;
+
+ConsoleSession::Seams &ConsoleSession::seams()
+{
+    return m_seams;
+}
+
+void ConsoleSession::addSettingsPage(SettingsPage page)
+{
+    m_pages.append(std::move(page));
+}
+
+ActivityLog *ConsoleSession::activityLog() const
+{
+    return m_activityLog;
+}
+
+ActivityPage *ConsoleSession::activityPage() const
+{
+    return m_activityPage;
+}
+
+TSnortConfig *ConsoleSession::snortConfig() const
+{
+    return m_snortConfig;
+}
+
+SettingsStore *ConsoleSession::store() const
+{
+    return m_store.get();
+}
+
+void ConsoleSession::setRegistrySuffix(const QString &suffix)
+{
+    m_store->setSuffix(suffix);
+}
+
+void ConsoleSession::readsettings()
+{
+    // A value missing from the tree keeps what the pages show now.
+    TConsoleSettings settings = m_window->settings();
+    collectPages(settings);
+
+    const SettingsLoadResult loaded = m_store->load(settings);
+    if (!loaded.treeError.isEmpty())
+        MessageBox::warning(m_window, loaded.treeError);
+
+    if (m_seams.readOinkmasterConf)
+        m_seams.readOinkmasterConf(settings.Oinkconf);
+    if (loaded.monitoringOpened && loaded.monitorCount > 0 && m_seams.removeduplicatefiles)
+        m_seams.removeduplicatefiles();
+    loadActivityLog(settings);
+    readConfigurationFile(settings);
+
+    m_window->settings() = settings;
+    showPages(settings);
+    if (m_seams.armTimers)
+        m_seams.armTimers(settings);
+
+    if (settings.AutostartSnort) {
+        m_window->setSnortControlCaption(QStringLiteral("&Start Snort"));
+        snortcontrol();
+    }
+}
+
+bool ConsoleSession::writesettings(QString *error)
+{
+    collectPages(m_window->settings());
+    return m_store->save(m_window->settings(), error);
+}
+
+void ConsoleSession::resetconfigbuttonClick()
+{
+    m_store->setSuffix(m_window->configPage()->registrySuffix());
+    if (const std::optional<TLockRefusal> refusal = m_snortConfig->lockrefusal()) {
+        MessageBox::information(m_window, refusal->message);
+        m_window->showpanel(refusal->page);
+        return;
+    }
+    m_window->setSnortControlCaption(QStringLiteral("&Stop Snort"));
+    snortcontrol();
+    readsettings();
+    m_window->enableapply();
+}
+
+void ConsoleSession::snortcontrol()
+{
+    if (!m_window->settings().configapplied) {
+        m_window->shownotapplied();
+        return;
+    }
+    if (m_seams.startOrStopSnort)
+        m_seams.startOrStopSnort();
+}
+
+void ConsoleSession::addactivity(const QString &event, const QString &details)
+{
+    // A log that cannot be written keeps the entry in the view; the next write saves it.
+    m_activityLog->addactivity(event, details);
+}
+
+void ConsoleSession::collectPages(TConsoleSettings &settings) const
+{
+    for (const SettingsPage &page : m_pages)
+        page.collect(settings);
+}
+
+void ConsoleSession::showPages(const TConsoleSettings &settings) const
+{
+    for (const SettingsPage &page : m_pages)
+        page.show(settings);
+}
+
+void ConsoleSession::loadActivityLog(const TConsoleSettings &settings)
+{
+    m_activityLog->setPurge(settings.ActPurgeLog, settings.ActPurgeLimit);
+    // A damaged log keeps the rows read before the damage; nothing is reported.
+    if (QFileInfo::exists(m_activityLog->filePath()))
+        m_activityLog->load(m_activityLog->filePath());
+}
+
+void ConsoleSession::readConfigurationFile(TConsoleSettings &settings)
+{
+    if (!QFileInfo(settings.Rulefile).isFile())
+        return;
+    QFile file(settings.Rulefile);
+    if (m_seams.showConfigurationText && file.open(QIODevice::ReadOnly))
+        m_seams.showConfigurationText(QString::fromUtf8(file.readAll()));
+
+    TInlineSettings inlineSettings = inlineSettingsOf(settings);
+    ReadContext context;
+    context.programfolder = m_programFolder;
+    context.inlinesettings = &inlineSettings;
+    QString error;
+    switch (readconf(settings.Rulefile, *m_snortConfig, context, &error)) {
+    case ReadConfResult::read:
+        takeReadInlineSettings(inlineSettings, settings);
+        break;
+    case ReadConfResult::failed:
+        MessageBox::warning(m_window, error);
+        break;
+    case ReadConfResult::missing:
+        break;
+    }
+}
+
+} // namespace qv
