@@ -87,8 +87,10 @@ ReadOutcome TestConfigReader::readlines(const QStringList &lines, bool inlinemod
                                         const QString &classification)
 {
     ReadOutcome outcome;
-    if (!writefile(m_confpath, joinlines(lines)))
+    if (!writefile(m_confpath, joinlines(lines))) {
+        outcome.changes.append(QStringLiteral("cannot write ") + m_confpath);
         return outcome;
+    }
     TSnortConfig fresh;
     fresh.ruleclassificationlabel = classification;
     TInlineSettings freshsettings;
