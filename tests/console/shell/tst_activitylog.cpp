@@ -17,11 +17,14 @@ using qv::ActivityLogSortModel;
 
 namespace {
 
+// The system's short date and long time, without the time zone that a Linux locale's long time
+// format adds.
 QString systemStamp(const QDateTime &when)
 {
     const QLocale locale = QLocale::system();
-    return locale.toString(when, locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
-                                     locale.timeFormat(QLocale::LongFormat));
+    QString time = locale.toString(when.time(), QLocale::LongFormat);
+    time.remove(when.timeZoneAbbreviation());
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + time.trimmed();
 }
 
 QList<ActivityLogEntry> fileRows(const QString &path)
