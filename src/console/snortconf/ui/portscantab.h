@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace qv {
+
+class PreprocessorBindings;
+
+// The tab "Portscan detection": portscan and portscan2.
+QWidget *buildPortscanTab(PreprocessorBindings &bindings);
+
+} // namespace qv
