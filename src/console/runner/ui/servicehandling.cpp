@@ -40,15 +40,18 @@ void ServiceHandling::applyservice()
 void ServiceHandling::installsnortservice()
 {
     const TConsoleSettings &settings = m_window->settings();
-    const ServiceDefinition definition =
-        snortServiceDefinition(settings.Snortexeedit, settings.Commandline);
+    QString error;
+    const std::optional<ServiceDefinition> definition =
+        snortServiceDefinition(settings.Snortexeedit, settings.Commandline, &error);
 
     uninstsnortservice();
 
     ServiceConsole console(QStringLiteral("|> Quorvane Snort service install/update <|"), m_window);
     console.show();
     console.setTitle(QStringLiteral("Quorvane Snort service install"));
-    const ServiceCommandResult result = serviceinstall(QString(), definition);
+    const ServiceCommandResult result =
+        definition ? serviceinstall(QString(), *definition)
+                   : ServiceCommandResult{ServiceCommandResult::Failed, {error}};
     console.writeLines(result.lines);
     if (result.outcome == ServiceCommandResult::Failed)
         MessageBox::information(m_window, QStringLiteral("Error: Snort service not installed"));
