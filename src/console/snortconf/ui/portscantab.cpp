@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -115,11 +114,8 @@ QWidget *buildPortscanTab(PreprocessorBindings &bindings)
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("portscantab"));
     QVBoxLayout *layout = tabColumn(tab);
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(12);
-    columns->addLayout(buildPortscan(bindings, tab), 1);
-    columns->addLayout(buildPortscan2(bindings, tab), 1);
-    layout->addLayout(columns);
+    layout->addLayout(buildPortscan(bindings, tab));
+    layout->addLayout(buildPortscan2(bindings, tab));
     layout->addStretch(1);
     return tab;
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <utility>
 
 namespace qv {
@@ -117,12 +118,13 @@ void PreprocessorBindings::edited(const std::function<void()> &edit)
 
 void PreprocessorBindings::showConfig()
 {
-    m_filling = true;
-    for (const Binding &binding : std::as_const(m_bindings)) {
-        if (binding.show)
-            binding.show();
+    {
+        const QScopedValueRollback filling(m_filling, true);
+        for (const Binding &binding : std::as_const(m_bindings)) {
+            if (binding.show)
+                binding.show();
+        }
     }
-    m_filling = false;
     updateAvailability();
 }
 
@@ -139,10 +141,11 @@ void PreprocessorBindings::switchChanged(TPreprocessor preprocessor, bool on)
     m_config->setenabled(preprocessor, on);
     // The model may have switched others too (stream4 takes its directive off, portscan2 turns
     // conversation on) or refused the change; the switches show what it holds now.
-    m_filling = true;
-    for (const Binding &binding : std::as_const(m_switches))
-        binding.show();
-    m_filling = false;
+    {
+        const QScopedValueRollback filling(m_filling, true);
+        for (const Binding &binding : std::as_const(m_switches))
+            binding.show();
+    }
     updateAvailability();
 }
 

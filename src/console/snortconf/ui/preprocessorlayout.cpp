@@ -6,10 +6,10 @@
 
 namespace qv {
 
-namespace {
-// Options stand a little to the right of the switch that makes them available.
-constexpr int OptionIndent = 20;
-} // namespace
+int optionIndent()
+{
+    return 16;
+}
 
 QVBoxLayout *tabColumn(QWidget *tab)
 {
@@ -29,7 +29,7 @@ QVBoxLayout *sectionColumn()
 QFormLayout *optionForm()
 {
     auto *form = new QFormLayout;
-    form->setContentsMargins(OptionIndent, 0, 0, 0);
+    form->setContentsMargins(optionIndent(), 0, 0, 0);
     form->setHorizontalSpacing(6);
     form->setVerticalSpacing(1);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -40,8 +40,8 @@ QFormLayout *optionForm()
 QGridLayout *optionGrid()
 {
     auto *grid = new QGridLayout;
-    grid->setContentsMargins(OptionIndent, 0, 0, 0);
-    grid->setHorizontalSpacing(10);
+    grid->setContentsMargins(optionIndent(), 0, 0, 0);
+    grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(0);
     return grid;
 }

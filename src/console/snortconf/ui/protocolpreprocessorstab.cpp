@@ -20,33 +20,36 @@ using P = TPreprocessorOptions;
 QLayout *buildRpc(PreprocessorBindings &bindings, QWidget *tab)
 {
     const TPreprocessor rpc = TPreprocessor::rpc_decode;
+    const auto check = [&bindings, tab, rpc](const char *name, const char *caption,
+                                             bool TRpcDecodeOptions::*field) {
+        return bindings.check(rpc, QLatin1String(name), QLatin1String(caption), &P::rpc_decode,
+                              field, tab);
+    };
     auto *column = sectionColumn();
     column->addWidget(
         bindings.enableSwitch(rpc, QStringLiteral("RPC decode (normalize RPC traffic)"), tab));
-    auto *form = optionForm();
+
+    QGridLayout *grid = optionGrid();
     QLineEdit *ports = bindings.edit(rpc, QStringLiteral("rpcportedit"), &P::rpc_decode,
                                      &TRpcDecodeOptions::rpcportedit, tab);
-    form->addRow(bindings.label(QStringLiteral("Ports (111):"), ports, tab), ports);
-    form->addRow(bindings.check(rpc, QStringLiteral("rpcalertfrag"),
-                                QStringLiteral("Alert on fragmented packet"), &P::rpc_decode,
-                                &TRpcDecodeOptions::rpcalertfrag, tab));
-    form->addRow(bindings.note(rpc, QStringLiteral("Don't alert on:"), tab));
-    column->addLayout(form);
-
-    auto *grid = optionGrid();
-    grid->setContentsMargins(36, 0, 0, 0);
-    grid->addWidget(bindings.check(rpc, QStringLiteral("rpcnomultiple"),
-                                   QStringLiteral("Multiple RPC requests/packet"), &P::rpc_decode,
-                                   &TRpcDecodeOptions::rpcnomultiple, tab),
-                    0, 0);
-    grid->addWidget(bindings.check(rpc, QStringLiteral("rpcnofragsize"),
-                                   QStringLiteral("Fragmented size exceeds current packet size"),
-                                   &P::rpc_decode, &TRpcDecodeOptions::rpcnofragsize, tab),
-                    1, 0);
-    grid->addWidget(bindings.check(rpc, QStringLiteral("rpcnosinglesize"),
-                                   QStringLiteral("Single segment exceeds current packet size"),
-                                   &P::rpc_decode, &TRpcDecodeOptions::rpcnosinglesize, tab),
-                    2, 0);
+    grid->addWidget(bindings.label(QStringLiteral("Ports (111):"), ports, tab), 0, 0);
+    auto *portsRow = new QHBoxLayout;
+    portsRow->setSpacing(8);
+    portsRow->addWidget(ports, 1);
+    portsRow->addWidget(
+        check("rpcalertfrag", "Alert on fragmented packet", &TRpcDecodeOptions::rpcalertfrag));
+    grid->addLayout(portsRow, 0, 1);
+    grid->addWidget(bindings.note(rpc, QStringLiteral("Don't alert on:"), tab), 1, 0);
+    grid->addWidget(
+        check("rpcnomultiple", "Multiple RPC requests/packet", &TRpcDecodeOptions::rpcnomultiple),
+        1, 1);
+    grid->addWidget(check("rpcnofragsize", "Fragmented size exceeds current packet size",
+                          &TRpcDecodeOptions::rpcnofragsize),
+                    2, 1);
+    grid->addWidget(check("rpcnosinglesize", "Single segment exceeds current packet size",
+                          &TRpcDecodeOptions::rpcnosinglesize),
+                    3, 1);
+    grid->setColumnStretch(1, 1);
     column->addLayout(grid);
     return column;
 }
@@ -152,21 +155,17 @@ QWidget *buildProtocolPreprocessorsTab(PreprocessorBindings &bindings)
     tab->setObjectName(QStringLiteral("protocoltab"));
     QVBoxLayout *layout = tabColumn(tab);
 
-    auto *left = new QVBoxLayout;
-    left->setSpacing(6);
-    left->addLayout(buildRpc(bindings, tab));
-    left->addLayout(buildBo(bindings, tab));
-    left->addStretch(1);
     auto *right = new QVBoxLayout;
     right->setSpacing(6);
-    right->addLayout(buildHttp(bindings, tab));
+    right->addLayout(buildBo(bindings, tab));
     right->addLayout(buildSwitchesWithoutOptions(bindings, tab));
     right->addStretch(1);
     auto *columns = new QHBoxLayout;
     columns->setSpacing(12);
-    columns->addLayout(left, 1);
+    columns->addLayout(buildHttp(bindings, tab));
     columns->addLayout(right, 1);
     layout->addLayout(columns);
+    layout->addLayout(buildRpc(bindings, tab));
     layout->addLayout(buildConversation(bindings, tab));
     layout->addStretch(1);
     return tab;

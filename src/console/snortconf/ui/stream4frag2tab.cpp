@@ -6,7 +6,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,108 +19,106 @@ namespace {
 
 using P = TPreprocessorOptions;
 
-void addField(PreprocessorBindings &bindings, QFormLayout *form, QWidget *tab,
-              const QString &caption, QLineEdit *edit)
+// Puts a caption and its field into a grid of caption/field pairs.
+void addPair(PreprocessorBindings &bindings, QGridLayout *grid, int row, int column,
+             const QString &caption, QLineEdit *edit, QWidget *tab)
 {
-    form->addRow(bindings.label(caption, edit, tab), edit);
+    grid->addWidget(bindings.label(caption, edit, tab), row, column);
+    grid->addWidget(edit, row, column + 1);
 }
 
-// The statistics format pair: available only with stream4 and "Keep session statistics".
-QLayout *buildKeepFormat(PreprocessorBindings &bindings, QWidget *tab)
+// Two caption/field columns whose fields share the spare width.
+QGridLayout *pairGrid()
+{
+    QGridLayout *grid = optionGrid();
+    grid->setVerticalSpacing(1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return grid;
+}
+
+QRadioButton *addRadio(PreprocessorBindings &bindings, QButtonGroup *group, const QString &name,
+                       const QString &caption, TKeepStatsFormat format, QWidget *tab)
 {
     TSnortConfig *config = bindings.config();
-    auto *machine = new QRadioButton(QStringLiteral("Machine/Flat log format"), tab);
-    machine->setObjectName(QStringLiteral("s4machine"));
-    auto *binary = new QRadioButton(QStringLiteral("Binary/Unified log format"), tab);
-    binary->setObjectName(QStringLiteral("s4binary"));
-    auto *group = new QButtonGroup(tab);
-    group->addButton(machine);
-    group->addButton(binary);
-
-    const auto available = [config] { return config->keepstatsformatavailable(); };
+    auto *radio = new QRadioButton(caption, tab);
+    radio->setObjectName(name);
+    group->addButton(radio);
     bindings.bind(
-        machine,
-        [config, machine, binary] {
-            const bool isBinary =
-                config->preprocessors.stream4.s4format == TKeepStatsFormat::s4binary;
-            (isBinary ? binary : machine)->setChecked(true);
+        radio,
+        [config, radio, format] {
+            if (config->preprocessors.stream4.s4format == format)
+                radio->setChecked(true);
         },
-        available);
-    bindings.bind(binary, {}, available);
-    const auto choose = [&bindings, config](TKeepStatsFormat format) {
-        return [&bindings, config, format](bool on) {
-            if (on)
-                bindings.edited(
-                    [config, format] { config->preprocessors.stream4.s4format = format; });
-        };
-    };
-    QObject::connect(machine, &QRadioButton::toggled, &bindings,
-                     choose(TKeepStatsFormat::s4machine));
-    QObject::connect(binary, &QRadioButton::toggled, &bindings, choose(TKeepStatsFormat::s4binary));
-
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(20, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(machine);
-    layout->addWidget(binary);
-    return layout;
+        [config] { return config->keepstatsformatavailable(); });
+    QObject::connect(radio, &QRadioButton::toggled, &bindings,
+                     [&bindings, config, format](bool on) {
+                         if (on)
+                             bindings.edited([config, format] {
+                                 config->preprocessors.stream4.s4format = format;
+                             });
+                     });
+    return radio;
 }
 
 QLayout *buildStream4(PreprocessorBindings &bindings, QWidget *tab)
 {
     const TPreprocessor s4 = TPreprocessor::stream4;
+    const auto check = [&bindings, tab, s4](const char *name, const char *caption,
+                                            bool TStream4Options::*field) {
+        return bindings.check(s4, QLatin1String(name), QLatin1String(caption), &P::stream4, field,
+                              tab);
+    };
     auto *column = sectionColumn();
     column->addWidget(bindings.enableSwitch(
         s4, QStringLiteral("Stream4: Stateful inspection/stream reassembly"), tab));
 
-    auto *checks = new QVBoxLayout;
-    checks->setSpacing(0);
-    checks->addWidget(bindings.check(s4, QStringLiteral("s4detectcheck"),
-                                     QStringLiteral("Detect scans (recommended)"), &P::stream4,
-                                     &TStream4Options::s4detectcheck, tab));
-    checks->addWidget(bindings.check(s4, QStringLiteral("s4statecheck"),
-                                     QStringLiteral("Detect state problems (noisy)"), &P::stream4,
-                                     &TStream4Options::s4statecheck, tab));
-    checks->addWidget(bindings.check(s4, QStringLiteral("s4noevasioncheck"),
-                                     QStringLiteral("Disable evasion alerts"), &P::stream4,
-                                     &TStream4Options::s4noevasioncheck, tab));
+    auto *checks = optionGrid();
     checks->addWidget(
-        bindings.check(s4, QStringLiteral("s4nostatefullcheck"),
-                       QStringLiteral("Disable stateful inspection (not recommended)"), &P::stream4,
-                       &TStream4Options::s4nostatefullcheck, tab));
-    checks->addWidget(bindings.check(s4, QStringLiteral("s4flush"),
-                                     QStringLiteral("Log flushed streams"), &P::stream4,
-                                     &TStream4Options::s4flush, tab));
-    checks->addWidget(bindings.check(s4, QStringLiteral("s4keepcheck"),
-                                     QStringLiteral("Keep session statistics"), &P::stream4,
-                                     &TStream4Options::s4keepcheck, tab));
-    checks->addLayout(buildKeepFormat(bindings, tab));
-    checks->addStretch(1);
+        check("s4detectcheck", "Detect scans (recommended)", &TStream4Options::s4detectcheck), 0,
+        0);
+    checks->addWidget(
+        check("s4statecheck", "Detect state problems (noisy)", &TStream4Options::s4statecheck), 1,
+        0);
+    checks->addWidget(
+        check("s4noevasioncheck", "Disable evasion alerts", &TStream4Options::s4noevasioncheck), 2,
+        0);
+    checks->addWidget(check("s4nostatefullcheck", "Disable stateful inspection (not recommended)",
+                            &TStream4Options::s4nostatefullcheck),
+                      3, 0);
+    checks->addWidget(check("s4flush", "Log flushed streams", &TStream4Options::s4flush), 0, 1);
+    checks->addWidget(
+        check("s4keepcheck", "Keep session statistics", &TStream4Options::s4keepcheck), 1, 1);
+    auto *format = new QButtonGroup(tab);
+    checks->addWidget(addRadio(bindings, format, QStringLiteral("s4machine"),
+                               QStringLiteral("Machine/Flat log format"),
+                               TKeepStatsFormat::s4machine, tab),
+                      2, 1);
+    checks->addWidget(addRadio(bindings, format, QStringLiteral("s4binary"),
+                               QStringLiteral("Binary/Unified log format"),
+                               TKeepStatsFormat::s4binary, tab),
+                      3, 1);
+    checks->setColumnStretch(2, 1);
+    column->addLayout(checks);
 
-    auto *form = optionForm();
-    form->setContentsMargins(0, 0, 0, 0);
-    addField(bindings, form, tab, QStringLiteral("Timeout (s, 30):"),
-             bindings.edit(s4, QStringLiteral("s4timeoutedit"), &P::stream4,
-                           &TStream4Options::s4timeoutedit, tab));
-    addField(bindings, form, tab, QStringLiteral("Memory usage (Bytes):"),
-             bindings.edit(s4, QStringLiteral("s4memcapedit"), &P::stream4,
-                           &TStream4Options::s4memcapedit, tab));
-    addField(bindings, form, tab, QStringLiteral("Minimum TTL of packets (1):"),
-             bindings.edit(s4, QStringLiteral("s4minttledit"), &P::stream4,
-                           &TStream4Options::s4minttledit, tab));
-    addField(bindings, form, tab, QStringLiteral("TTL limit (+/- min_ttl, 5):"),
-             bindings.edit(s4, QStringLiteral("s4ttllimitedit"), &P::stream4,
-                           &TStream4Options::s4ttllimitedit, tab));
-
-    auto *options = new QHBoxLayout;
-    options->setContentsMargins(20, 0, 0, 0);
-    options->setSpacing(12);
-    options->addLayout(checks);
-    auto *fields = new QVBoxLayout;
-    fields->addLayout(form);
-    fields->addStretch(1);
-    options->addLayout(fields, 1);
-    column->addLayout(options);
+    QGridLayout *fields = pairGrid();
+    addPair(bindings, fields, 0, 0, QStringLiteral("Timeout (s, 30):"),
+            bindings.edit(s4, QStringLiteral("s4timeoutedit"), &P::stream4,
+                          &TStream4Options::s4timeoutedit, tab),
+            tab);
+    addPair(bindings, fields, 0, 2, QStringLiteral("Memory usage (Bytes):"),
+            bindings.edit(s4, QStringLiteral("s4memcapedit"), &P::stream4,
+                          &TStream4Options::s4memcapedit, tab),
+            tab);
+    addPair(bindings, fields, 1, 0, QStringLiteral("Minimum TTL of packets (1):"),
+            bindings.edit(s4, QStringLiteral("s4minttledit"), &P::stream4,
+                          &TStream4Options::s4minttledit, tab),
+            tab);
+    addPair(bindings, fields, 1, 2, QStringLiteral("TTL limit (+/- min_ttl, 5):"),
+            bindings.edit(s4, QStringLiteral("s4ttllimitedit"), &P::stream4,
+                          &TStream4Options::s4ttllimitedit, tab),
+            tab);
+    column->addLayout(fields);
     return column;
 }
 
@@ -132,37 +129,37 @@ QLayout *buildReassemble(PreprocessorBindings &bindings, QWidget *tab)
     column->addWidget(
         bindings.enableSwitch(re, QStringLiteral("Stream4 tcp stream reassembly directive"), tab));
 
-    auto *grid = optionGrid();
-    grid->addWidget(bindings.check(re, QStringLiteral("s4clientcheck"),
-                                   QStringLiteral("Client side"), &P::stream4_reassemble,
-                                   &TStream4ReassembleOptions::s4clientcheck, tab),
-                    0, 0);
-    grid->addWidget(bindings.check(re, QStringLiteral("s4servercheck"),
-                                   QStringLiteral("Server side"), &P::stream4_reassemble,
-                                   &TStream4ReassembleOptions::s4servercheck, tab),
-                    0, 1);
-    grid->addWidget(bindings.check(re, QStringLiteral("s4noalertscheck"),
-                                   QStringLiteral("No alerts from Stream4 (not recommended)"),
-                                   &P::stream4_reassemble,
-                                   &TStream4ReassembleOptions::s4noalertscheck, tab),
-                    1, 0, 1, 2);
-    grid->setColumnStretch(2, 1);
-    column->addLayout(grid);
+    auto *checks = new QHBoxLayout;
+    checks->setContentsMargins(optionIndent(), 0, 0, 0);
+    checks->setSpacing(8);
+    checks->addWidget(bindings.check(re, QStringLiteral("s4clientcheck"),
+                                     QStringLiteral("Client side"), &P::stream4_reassemble,
+                                     &TStream4ReassembleOptions::s4clientcheck, tab));
+    checks->addWidget(bindings.check(re, QStringLiteral("s4servercheck"),
+                                     QStringLiteral("Server side"), &P::stream4_reassemble,
+                                     &TStream4ReassembleOptions::s4servercheck, tab));
+    checks->addWidget(bindings.check(re, QStringLiteral("s4noalertscheck"),
+                                     QStringLiteral("No alerts from Stream4 (not recommended)"),
+                                     &P::stream4_reassemble,
+                                     &TStream4ReassembleOptions::s4noalertscheck, tab));
+    checks->addStretch(1);
+    column->addLayout(checks);
 
-    auto *form = optionForm();
-    addField(bindings, form, tab, QStringLiteral("Ports (space separated):"),
-             bindings.edit(re, QStringLiteral("s4portedit"), &P::stream4_reassemble,
-                           &TStream4ReassembleOptions::s4portedit, tab));
-    column->addLayout(form);
-    for (const QString &text :
-         {QStringLiteral("Default settings: client only, ports default, alerts"),
-          QStringLiteral("Ports default: 21 23 25 53 80 143 110 111 513")}) {
-        QLabel *note = bindings.note(re, text, tab);
-        note->setWordWrap(true);
-        note->setContentsMargins(20, 0, 0, 0);
-        column->addWidget(note);
-    }
-    column->addStretch(1);
+    QGridLayout *fields = optionGrid();
+    fields->setVerticalSpacing(0);
+    QLineEdit *ports = bindings.edit(re, QStringLiteral("s4portedit"), &P::stream4_reassemble,
+                                     &TStream4ReassembleOptions::s4portedit, tab);
+    fields->addWidget(bindings.label(QStringLiteral("Ports (space separated):"), ports, tab), 0, 0);
+    fields->addWidget(ports, 0, 1);
+    fields->addWidget(
+        bindings.note(re, QStringLiteral("Default settings: client only, ports default, alerts"),
+                      tab),
+        1, 0, 1, 2);
+    fields->addWidget(
+        bindings.note(re, QStringLiteral("Ports default: 21 23 25 53 80 143 110 111 513"), tab), 2,
+        0, 1, 2);
+    fields->setColumnStretch(1, 1);
+    column->addLayout(fields);
     return column;
 }
 
@@ -171,25 +168,30 @@ QLayout *buildFrag2(PreprocessorBindings &bindings, QWidget *tab)
     const TPreprocessor f2 = TPreprocessor::frag2;
     auto *column = sectionColumn();
     column->addWidget(bindings.enableSwitch(f2, QStringLiteral("Frag2 defrag"), tab));
-    auto *form = optionForm();
-    addField(bindings, form, tab, QStringLiteral("Timeout (s, 60):"),
-             bindings.edit(f2, QStringLiteral("frag2timeoutedit"), &P::frag2,
-                           &TFrag2Options::frag2timeoutedit, tab));
-    addField(bindings, form, tab, QStringLiteral("Memory usage (Bytes):"),
-             bindings.edit(f2, QStringLiteral("frag2memcapedit"), &P::frag2,
-                           &TFrag2Options::frag2memcapedit, tab));
-    form->addRow(QString(), bindings.note(f2, QStringLiteral("Default: 4194304 Bytes"), tab));
-    addField(bindings, form, tab, QStringLiteral("Minimum TTL of packets (0):"),
-             bindings.edit(f2, QStringLiteral("frag2minttledit"), &P::frag2,
-                           &TFrag2Options::frag2minttledit, tab));
-    addField(bindings, form, tab, QStringLiteral("TTL limit (+/- min_ttl, 5):"),
-             bindings.edit(f2, QStringLiteral("frag2ttllimitedit"), &P::frag2,
-                           &TFrag2Options::frag2ttllimitedit, tab));
-    form->addRow(bindings.check(f2, QStringLiteral("frag2statecheck"),
-                                QStringLiteral("Detect state problems"), &P::frag2,
-                                &TFrag2Options::frag2statecheck, tab));
-    column->addLayout(form);
-    column->addStretch(1);
+    QGridLayout *fields = pairGrid();
+    addPair(bindings, fields, 0, 0, QStringLiteral("Timeout (s, 60):"),
+            bindings.edit(f2, QStringLiteral("frag2timeoutedit"), &P::frag2,
+                          &TFrag2Options::frag2timeoutedit, tab),
+            tab);
+    addPair(bindings, fields, 0, 2, QStringLiteral("Memory usage (Bytes):"),
+            bindings.edit(f2, QStringLiteral("frag2memcapedit"), &P::frag2,
+                          &TFrag2Options::frag2memcapedit, tab),
+            tab);
+    addPair(bindings, fields, 1, 0, QStringLiteral("Minimum TTL of packets (0):"),
+            bindings.edit(f2, QStringLiteral("frag2minttledit"), &P::frag2,
+                          &TFrag2Options::frag2minttledit, tab),
+            tab);
+    fields->addWidget(bindings.note(f2, QStringLiteral("Default: 4194304 Bytes"), tab), 1, 2, 1, 2,
+                      Qt::AlignRight);
+    addPair(bindings, fields, 2, 0, QStringLiteral("TTL limit (+/- min_ttl, 5):"),
+            bindings.edit(f2, QStringLiteral("frag2ttllimitedit"), &P::frag2,
+                          &TFrag2Options::frag2ttllimitedit, tab),
+            tab);
+    fields->addWidget(bindings.check(f2, QStringLiteral("frag2statecheck"),
+                                     QStringLiteral("Detect state problems"), &P::frag2,
+                                     &TFrag2Options::frag2statecheck, tab),
+                      2, 2, 1, 2);
+    column->addLayout(fields);
     return column;
 }
 
@@ -201,11 +203,9 @@ QWidget *buildStream4Frag2Tab(PreprocessorBindings &bindings)
     tab->setObjectName(QStringLiteral("stream4tab"));
     QVBoxLayout *layout = tabColumn(tab);
     layout->addLayout(buildStream4(bindings, tab));
-    auto *lower = new QHBoxLayout;
-    lower->setSpacing(12);
-    lower->addLayout(buildReassemble(bindings, tab), 1);
-    lower->addLayout(buildFrag2(bindings, tab), 1);
-    layout->addLayout(lower, 1);
+    layout->addLayout(buildReassemble(bindings, tab));
+    layout->addLayout(buildFrag2(bindings, tab));
+    layout->addStretch(1);
     return tab;
 }
 

@@ -605,25 +605,28 @@ void TestPreprocessorWizard::everyTabFitsThePageArea()
     m_window->showpanel(22);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QWidget *panel = m_window->pagePanel(22);
-    QVERIFY2(panel->width() <= 560 + 20 && panel->height() >= 380,
-             qPrintable(QStringLiteral("%1 x %2").arg(panel->width()).arg(panel->height())));
+    const QSize needed = m_page->minimumSizeHint();
+    QVERIFY2(needed.width() <= panel->width() && needed.height() <= panel->height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
+    QVERIFY(panel->width() <= 560 + 20 && panel->height() <= 400 + 20);
 
     QTabWidget *tabs = m_page->tabs();
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QWidget *tab = tabs->widget(i);
+        const QString title = tabs->tabText(i);
         QVERIFY2(tab->minimumSizeHint().width() <= tab->width() &&
                      tab->minimumSizeHint().height() <= tab->height(),
-                 qPrintable(tabs->tabText(i)));
+                 qPrintable(title));
         for (QWidget *child : tab->findChildren<QWidget *>()) {
             if (!child->isVisibleTo(tab) || child->parentWidget() != tab)
                 continue;
-            const QString name = tabs->tabText(i) + QLatin1Char(':') + child->objectName();
+            const QString name = title + QLatin1Char(':') + child->objectName();
             QVERIFY2(tab->rect().contains(child->geometry()), qPrintable(name));
+            // A caption narrower than its hint is clipped.
             QVERIFY2(child->width() >= child->minimumSizeHint().width(), qPrintable(name));
             QVERIFY2(child->height() >= child->minimumSizeHint().height(), qPrintable(name));
         }
-        QVERIFY(!m_window->grab().isNull());
     }
 }
 
