@@ -1,7 +1,8 @@
 #include "snortservice.h"
 
+#include "common/platform/commandlinesplit.h"
+
 #include <QFileInfo>
-#include <QProcess>
 
 namespace qv {
 
@@ -10,15 +11,20 @@ QString snortServiceName()
     return QStringLiteral("SnortSvc");
 }
 
-ServiceDefinition snortServiceDefinition(const QString &snortExe, const QString &commandLine)
+std::optional<ServiceDefinition> snortServiceDefinition(const QString &snortExe,
+                                                        const QString &commandLine, QString *error)
 {
+    const CommandLineSplit split = splitCommandLine(commandLine);
+    if (!split.ok()) {
+        if (error)
+            *error = split.error;
+        return std::nullopt;
+    }
     ServiceDefinition definition;
     definition.name = snortServiceName();
     definition.description = QStringLiteral("Snort IDS service");
     definition.program = snortExe;
-    definition.arguments = QProcess::splitCommand(commandLine);
-    if (!definition.arguments.isEmpty())
-        definition.arguments.removeFirst();
+    definition.arguments = split.words.mid(1);
     definition.workingFolder = QFileInfo(snortExe).absolutePath();
     return definition;
 }

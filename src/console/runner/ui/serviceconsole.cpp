@@ -1,25 +1,11 @@
 #include "serviceconsole.h"
 
-#include <QFontDatabase>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
-
 namespace qv {
 
-ServiceConsole::ServiceConsole(const QString &banner, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_text(new QPlainTextEdit(this))
+ServiceConsole::ServiceConsole(const QString &banner, QWidget *parent) : ConsoleWindow(parent)
 {
     setObjectName(QStringLiteral("serviceconsole"));
     setWindowTitle(QStringLiteral("Quorvane"));
-    m_text->setObjectName(QStringLiteral("serviceconsoletext"));
-    m_text->setReadOnly(true);
-    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_text->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: black; color: #c0c0c0; border: none; }"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_text);
-    resize(640, 320);
     writeLine(banner);
 }
 
@@ -31,7 +17,7 @@ void ServiceConsole::setTitle(const QString &title)
 void ServiceConsole::writeLine(const QString &line)
 {
     m_lines << line;
-    m_text->appendPlainText(line);
+    appendText(line + QLatin1Char('\n'));
     if (isVisible())
         repaint();
 }

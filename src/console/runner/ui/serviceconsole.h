@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QStringList>
-#include <QWidget>
+#include "console/runner/ui/consolewindow.h"
 
-class QPlainTextEdit;
+#include <QStringList>
 
 namespace qv {
 
 // The console window of a Snort service command: a banner line, then what the command reports.
 // The commands run on the user-interface thread without serving events, so every line is
 // painted at once.
-class ServiceConsole : public QWidget
+class ServiceConsole : public ConsoleWindow
 {
     Q_OBJECT
 
@@ -23,7 +22,6 @@ public:
     QStringList lines() const;
 
 private:
-    QPlainTextEdit *m_text;
     QStringList m_lines;
 };
 
