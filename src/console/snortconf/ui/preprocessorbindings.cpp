@@ -40,10 +40,11 @@ QCheckBox *PreprocessorBindings::enableSwitch(TPreprocessor preprocessor, const 
     // The reassembly directive is the one switch that depends on another preprocessor.
     if (preprocessor == TPreprocessor::stream4_reassemble)
         available = [config] { return config->stream4reassembleavailable(); };
-    m_switches.append(
-        {box, [box, config, preprocessor] { box->setChecked(config->isenabled(preprocessor)); },
-         available});
-    bind(box, m_switches.last().show, available);
+    const std::function<void()> show = [box, config, preprocessor] {
+        box->setChecked(config->isenabled(preprocessor));
+    };
+    m_switchShows.append(show);
+    bind(box, show, available);
     connect(box, &QCheckBox::toggled, this,
             [this, preprocessor](bool on) { switchChanged(preprocessor, on); });
     return box;
@@ -143,8 +144,8 @@ void PreprocessorBindings::switchChanged(TPreprocessor preprocessor, bool on)
     // conversation on) or refused the change; the switches show what it holds now.
     {
         const QScopedValueRollback filling(m_filling, true);
-        for (const Binding &binding : std::as_const(m_switches))
-            binding.show();
+        for (const std::function<void()> &show : std::as_const(m_switchShows))
+            show();
     }
     updateAvailability();
 }

@@ -94,7 +94,7 @@ private:
 
     TSnortConfig *m_config;
     QList<Binding> m_bindings;
-    QList<Binding> m_switches;
+    QList<std::function<void()>> m_switchShows;
     QHash<QWidget *, std::function<bool()>> m_rules;
     bool m_filling = false;
 };

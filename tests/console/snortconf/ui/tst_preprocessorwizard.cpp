@@ -63,6 +63,7 @@ private slots:
     void unsupportedLinesReachTheModel();
     void portscanHostChoicesComeFromTheModel();
     void readFileIsShownOnThePage();
+    void readClearsValuesKeptBySwitchedOffPreprocessors();
     void modelChangedWhileHiddenIsShown();
     void everyTabFitsThePageArea();
 
@@ -579,6 +580,22 @@ void TestPreprocessorWizard::readFileIsShownOnThePage()
     QVERIFY(check(QStringLiteral("prebodetectcheck"))->isChecked());
     QVERIFY(check(QStringLiteral("bobruteforcecheck"))->isChecked());
     QVERIFY(control<QLineEdit>(QStringLiteral("bokeyedit"))->isEnabled());
+}
+
+void TestPreprocessorWizard::readClearsValuesKeptBySwitchedOffPreprocessors()
+{
+    QCheckBox *frag2 = check(QStringLiteral("predefragcheck"));
+    setSwitch(frag2, true);
+    control<QLineEdit>(QStringLiteral("frag2timeoutedit"))->setText(QStringLiteral("42"));
+    setSwitch(frag2, false);
+
+    // Nothing is switched by this file, so only the load tells the page that the model changed.
+    writeSettingsWithConfiguration("var HOME_NET any\r\n");
+    m_session->readsettings();
+    QVERIFY(config()->preprocessors.frag2.frag2timeoutedit.isEmpty());
+    QVERIFY(control<QLineEdit>(QStringLiteral("frag2timeoutedit"))->text().isEmpty());
+    QCOMPARE(control<QComboBox>(QStringLiteral("pscanhostlist"))->itemText(0),
+             QStringLiteral("$HOME_NET"));
 }
 
 void TestPreprocessorWizard::modelChangedWhileHiddenIsShown()
