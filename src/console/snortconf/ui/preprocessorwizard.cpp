@@ -14,7 +14,7 @@ namespace qv {
 
 PreprocessorWizard::PreprocessorWizard(TSnortConfig *config, QWidget *parent)
     : QWidget(parent), m_bindings(new PreprocessorBindings(config, this)),
-      m_tabs(new QTabWidget(this)), m_miscTab(new PreprocessorMiscTab(*m_bindings))
+      m_tabs(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("preprocessorwizard"));
     m_tabs->setObjectName(QStringLiteral("preprocessortabs"));
@@ -22,7 +22,7 @@ PreprocessorWizard::PreprocessorWizard(TSnortConfig *config, QWidget *parent)
     m_tabs->addTab(buildProtocolPreprocessorsTab(*m_bindings),
                    QStringLiteral("Protocol preprocessors"));
     m_tabs->addTab(buildPortscanTab(*m_bindings), QStringLiteral("Portscan detection"));
-    m_tabs->addTab(m_miscTab, QStringLiteral("Misc"));
+    m_tabs->addTab(new PreprocessorMiscTab(*m_bindings), QStringLiteral("Misc"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
@@ -40,11 +40,6 @@ void PreprocessorWizard::showConfig()
 QTabWidget *PreprocessorWizard::tabs() const
 {
     return m_tabs;
-}
-
-PreprocessorMiscTab *PreprocessorWizard::miscTab() const
-{
-    return m_miscTab;
 }
 
 void PreprocessorWizard::showEvent(QShowEvent *event)

@@ -7,7 +7,6 @@ class QTabWidget;
 namespace qv {
 
 class PreprocessorBindings;
-class PreprocessorMiscTab;
 class TSnortConfig;
 
 // Page 22, "Wizards - Preprocessor configuration wizard": the preprocessor switches and options
@@ -24,7 +23,6 @@ public:
     void showConfig();
 
     QTabWidget *tabs() const;
-    PreprocessorMiscTab *miscTab() const;
 
 protected:
     // The model may have been read again while the page was hidden.
@@ -33,7 +31,6 @@ protected:
 private:
     PreprocessorBindings *m_bindings;
     QTabWidget *m_tabs;
-    PreprocessorMiscTab *m_miscTab;
 };
 
 } // namespace qv
