@@ -8,6 +8,7 @@
 #include "console/shell/ui/messagebox.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace qv {
@@ -16,11 +17,23 @@ namespace {
 
 const char *const handlingName = "servicehandling";
 
+// Waits without serving events, as the command it stands for does; the console is painted anew
+// now and then, so that it shows its lines as soon as the desktop has put it on the screen.
+void waitShowing(ServiceConsole &console, int milliseconds)
+{
+    constexpr qint64 slice = 100;
+    QElapsedTimer timer;
+    timer.start();
+    for (qint64 left = milliseconds; left > 0; left = milliseconds - timer.elapsed()) {
+        console.repaint();
+        QThread::msleep(qMin(left, slice));
+    }
+}
+
 } // namespace
 
 ServiceHandling::ServiceHandling(TForm1 *window, ConsoleSession *session)
-    : QObject(window), m_window(window), m_session(session),
-      m_pause([](int milliseconds) { QThread::msleep(milliseconds); })
+    : QObject(window), m_window(window), m_session(session)
 {
     setObjectName(QLatin1String(handlingName));
 }
@@ -76,7 +89,10 @@ void ServiceHandling::uninstsnortservice()
         m_window->activateWindow();
     }
     // The removal's messages stay readable for a while before the window closes.
-    m_pause(RemovalPause);
+    if (m_pause)
+        m_pause(RemovalPause);
+    else
+        waitShowing(console, RemovalPause);
     emit consoleClosed(console.windowTitle(), console.lines());
 }
 

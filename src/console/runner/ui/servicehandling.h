@@ -31,8 +31,8 @@ public:
     // The "Snort service mode" box was clicked.
     void servicebuttonclick();
 
-    // How the removal waits before its console window closes (blocking, like the console
-    // command it stands for); tests make it short.
+    // Replaces the removal's wait before its console window closes (5000 ms, without serving
+    // events, like the console command it stands for); tests make it short.
     void setPause(std::function<void(int milliseconds)> pause);
 
 signals:

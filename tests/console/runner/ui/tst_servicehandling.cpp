@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace qv;
@@ -40,6 +42,7 @@ private slots:
     void serviceBox();
     void applyOverSystemdWritesTheUnit();
     void consoleWindowLooksLikeAConsole();
+    void removalWaitsFiveSecondsByDefault();
 
 private:
     struct Closed
@@ -260,10 +263,15 @@ void TestServiceHandling::serviceBox_data()
     QTest::addColumn<bool>("checkedBefore");
     QTest::addColumn<bool>("uninstalled");
     QTest::addColumn<bool>("notice");
-    QTest::newRow("unchecked before any Apply") << false << true << false << true;
-    QTest::newRow("checked before any Apply") << false << false << false << true;
-    QTest::newRow("unchecked once applied") << true << true << true << false;
-    QTest::newRow("checked once applied") << true << false << false << false;
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("unchecked before any Apply") << false << true << false << true << true;
+    QTest::newRow("checked before any Apply") << false << false << false << true << true;
+    QTest::newRow("unchecked once applied") << true << true << true << false << true;
+    QTest::newRow("checked once applied") << true << false << false << false << true;
+    // A load or the Snort 1.7 choice sets the box; a change runs the same handler.
+    QTest::newRow("set unchecked once applied") << true << true << true << false << false;
+    QTest::newRow("set checked once applied") << true << false << false << false << false;
+    QTest::newRow("set unchecked before any Apply") << false << true << false << true << false;
 }
 
 void TestServiceHandling::serviceBox()
@@ -272,6 +280,7 @@ void TestServiceHandling::serviceBox()
     QFETCH(bool, checkedBefore);
     QFETCH(bool, uninstalled);
     QFETCH(bool, notice);
+    QFETCH(bool, byClick);
     m_manager->addService(QStringLiteral("SnortSvc"));
     box()->setChecked(checkedBefore);
     m_manager->clearCalls();
@@ -279,9 +288,12 @@ void TestServiceHandling::serviceBox()
     MessageBox::clearShown();
     m_window->settings().configapplied = applied;
 
-    QTest::mouseClick(box(), Qt::LeftButton);
+    if (byClick)
+        QTest::mouseClick(box(), Qt::LeftButton);
+    else
+        box()->setChecked(!checkedBefore);
 
-    // The box keeps the state the click gave it.
+    // The box keeps the state it was given.
     QCOMPARE(box()->isChecked(), !checkedBefore);
     QCOMPARE(m_manager->exists(QStringLiteral("SnortSvc")), !uninstalled);
     QCOMPARE(m_closed->size(), uninstalled ? 1 : 0);
@@ -351,6 +363,21 @@ void TestServiceHandling::consoleWindowLooksLikeAConsole()
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 40), QColor(Qt::black));
     });
     m_handling->uninstsnortservice();
+    QCOMPARE(m_closed->size(), 1);
+}
+
+void TestServiceHandling::removalWaitsFiveSecondsByDefault()
+{
+    m_handling->setPause({});
+    bool timerRan = false;
+    QTimer::singleShot(0, this, [&timerRan] { timerRan = true; });
+    QElapsedTimer timer;
+    timer.start();
+    m_handling->uninstsnortservice();
+    QVERIFY(timer.elapsed() >= ServiceHandling::RemovalPause);
+    QVERIFY(timer.elapsed() < ServiceHandling::RemovalPause + 3000);
+    // The wait serves no events.
+    QVERIFY(!timerRan);
     QCOMPARE(m_closed->size(), 1);
 }
 
