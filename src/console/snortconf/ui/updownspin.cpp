@@ -13,7 +13,7 @@ QToolButton *arrowButton(Qt::ArrowType arrow, const QString &name, QWidget *pare
     button->setObjectName(name);
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
-    button->setFixedSize(22, 16);
+    button->setFixedHeight(16);
     return button;
 }
 

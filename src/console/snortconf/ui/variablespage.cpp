@@ -111,58 +111,60 @@ QGroupBox *VariablesPage::buildForm()
     m_multiplenetedit = lineEdit(QStringLiteral("multiplenetedit"));
     m_anyradio = radio(QStringLiteral("anyradio"), QStringLiteral("Any"));
 
-    auto *values = new QVBoxLayout;
-    values->setSpacing(3);
-    values->addWidget(label(QStringLiteral("Variable:"), m_varnameedit));
-    values->addWidget(m_varnameedit);
-    values->addWidget(m_singlenetradio);
-    values->addWidget(m_singlenetedit);
-    values->addWidget(m_multiplenetradio);
-    values->addWidget(m_multiplenetedit);
-    values->addWidget(m_anyradio);
-    values->addStretch(1);
-    grid->addLayout(values, 0, 0);
+    // The value forms in rows across the group, the two lists below them side by side, so
+    // that the CIDR rows get the width they need.
+    grid->addWidget(label(QStringLiteral("Variable:"), m_varnameedit), 0, 0);
+    grid->addWidget(m_varnameedit, 0, 1);
+    grid->addWidget(m_singlenetradio, 1, 0);
+    grid->addWidget(m_singlenetedit, 1, 1);
+    grid->addWidget(m_multiplenetradio, 2, 0);
+    grid->addWidget(m_multiplenetedit, 2, 1);
+    grid->addWidget(m_anyradio, 3, 0);
+    grid->setColumnStretch(1, 1);
 
     m_multiiplistbox = new QListWidget(m_netgroup);
     m_multiiplistbox->setObjectName(QStringLiteral("multiiplistbox"));
     m_multiiplistbox->setToolTip(QStringLiteral("Select your home network"));
-    m_multiiplistbox->setFixedWidth(118);
-    m_updatebutton = new QPushButton(QStringLiteral("Update"), m_netgroup);
-    m_updatebutton->setObjectName(QStringLiteral("ToolbarButton973"));
-    connect(m_updatebutton, &QPushButton::clicked, this, &VariablesPage::IPupdatebuttonClick);
+    m_multiiplistbox->setFixedWidth(150);
     auto *addresses = new QVBoxLayout;
-    addresses->setSpacing(3);
+    addresses->setSpacing(2);
     addresses->addWidget(label(QStringLiteral("Available IP's:"), m_multiiplistbox));
     addresses->addWidget(m_multiiplistbox, 1);
-    addresses->addWidget(m_updatebutton);
-    grid->addLayout(addresses, 0, 1);
 
     m_cidrlist = new QListWidget(m_netgroup);
     m_cidrlist->setObjectName(QStringLiteral("cidrlist"));
     m_cidrlist->addItems(cidrrows());
     auto *cidr = new QVBoxLayout;
-    cidr->setSpacing(3);
+    cidr->setSpacing(2);
     cidr->addWidget(label(QStringLiteral("CIDR subnet configurations:"), m_cidrlist));
     cidr->addWidget(m_cidrlist, 1);
-    grid->addLayout(cidr, 0, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(2, 1);
 
+    auto *lists = new QHBoxLayout;
+    lists->setSpacing(8);
+    lists->addLayout(addresses);
+    lists->addLayout(cidr, 1);
+    grid->addLayout(lists, 4, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+
+    m_updatebutton = new QPushButton(QStringLiteral("Update"), m_netgroup);
+    m_updatebutton->setObjectName(QStringLiteral("ToolbarButton973"));
     m_selectbutton = new QPushButton(QStringLiteral("Select / Add"), m_netgroup);
     m_selectbutton->setObjectName(QStringLiteral("ToolbarButton974"));
     m_varacceptbutton = new QPushButton(QStringLiteral("Apply"), m_netgroup);
     m_varacceptbutton->setObjectName(QStringLiteral("varacceptbutton"));
     m_cancelvar = new QPushButton(QStringLiteral("Cancel"), m_netgroup);
     m_cancelvar->setObjectName(QStringLiteral("cancelvar"));
+    connect(m_updatebutton, &QPushButton::clicked, this, &VariablesPage::IPupdatebuttonClick);
     connect(m_selectbutton, &QPushButton::clicked, this, &VariablesPage::setips);
     connect(m_varacceptbutton, &QPushButton::clicked, this, &VariablesPage::acceptvar);
     connect(m_cancelvar, &QPushButton::clicked, this, &VariablesPage::cancelvarset);
     auto *commands = new QHBoxLayout;
-    commands->addStretch(1);
+    commands->addWidget(m_updatebutton);
     commands->addWidget(m_selectbutton);
+    commands->addStretch(1);
     commands->addWidget(m_varacceptbutton);
     commands->addWidget(m_cancelvar);
-    grid->addLayout(commands, 1, 0, 1, 3);
+    grid->addLayout(commands, 5, 0, 1, 2);
     return m_netgroup;
 }
 
@@ -213,6 +215,8 @@ void VariablesPage::netvarlistClick()
     if (!m_editor.netvarlistClick(selectedrows(), form))
         return;
     setFormOpen(true);
+    // The list shrinks above the form; the open variable stays in sight.
+    m_netvarlist->scrollToItem(m_netvarlist->topLevelItem(m_editor.openrow()));
     IPupdatebuttonClick();
     showForm(form);
 }
