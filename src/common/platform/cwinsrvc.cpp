@@ -3,6 +3,8 @@
 #include "abortclock.h"
 #include "serviceclock.h"
 
+#include <limits>
+
 namespace qv {
 
 namespace {
@@ -16,6 +18,11 @@ bool query(ServiceManager &manager, const QString &machine, const QString &name,
         return false;
     status = answer;
     return true;
+}
+
+int waitHint(const ServiceStatus &status)
+{
+    return int(qMin<quint32>(status.waitHint, quint32(std::numeric_limits<int>::max())));
 }
 
 } // namespace
@@ -41,7 +48,7 @@ bool servicestart(const QString &machine, const QString &name)
     const AbortClock abortClock(clock);
     while (status.state != ServiceRunning) {
         const quint32 checkPoint = status.checkPoint;
-        clock.sleep(int(qMin<quint32>(status.waitHint, quint32(INT_MAX))));
+        clock.sleep(waitHint(status));
         clock.processEvents();
         if (!query(manager, machine, name, status))
             break;
@@ -60,7 +67,7 @@ bool servicestop(const QString &machine, const QString &name)
     ServiceClock &clock = ServiceClock::instance();
     while (status.state != ServiceStopped) {
         const quint32 checkPoint = status.checkPoint;
-        clock.sleep(int(qMin<quint32>(status.waitHint, quint32(INT_MAX))));
+        clock.sleep(waitHint(status));
         if (!query(manager, machine, name, status))
             break;
         if (status.checkPoint < checkPoint)
