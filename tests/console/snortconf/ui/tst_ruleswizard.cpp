@@ -1,3 +1,4 @@
+#include "console/snortconf/ui/ruleseteditorpage.h"
 #include "console/snortconf/ui/ruleswizardpage.h"
 #include "ruleswizardfixture.h"
 
@@ -36,6 +37,8 @@ private slots:
     void rulesetEditorOpensOneRow();
     void classificationEditOpensTheClassTable();
     void classificationIsASetting();
+    void pagesFitWithoutClippedCaptions_data();
+    void pagesFitWithoutClippedCaptions();
 
 private:
     QTreeWidget *list() const { return m_f->control<QTreeWidget>("idsrulefilelist"); }
@@ -389,6 +392,39 @@ void TestRulesWizard::classificationIsASetting()
              QStringLiteral("$RULE_PATH/classification.config"));
     QCOMPARE(m_f->control<QLabel>("ruleclassificationlabel")->text(),
              QStringLiteral("$RULE_PATH/classification.config"));
+}
+
+void TestRulesWizard::pagesFitWithoutClippedCaptions_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("ruleset editor") << 2;
+    QTest::newRow("rules wizard") << 24;
+}
+
+void TestRulesWizard::pagesFitWithoutClippedCaptions()
+{
+    QFETCH(int, page);
+    m_f->window->show();
+    m_f->window->showpanel(page);
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->window.get()));
+    QWidget *panel = m_f->window->pagePanel(page);
+    const QWidget *content = page == 2 ? static_cast<QWidget *>(m_f->pages.editor)
+                                       : static_cast<QWidget *>(m_f->pages.wizard);
+    QVERIFY(content->minimumSizeHint().width() <= panel->width());
+    QVERIFY(content->minimumSizeHint().height() <= panel->height());
+    const QList<QWidget *> widgets = content->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        if (!widget->isVisible())
+            continue;
+        const QRect inPanel(widget->mapTo(panel, QPoint(0, 0)), widget->size());
+        QVERIFY2(panel->rect().contains(inPanel), qPrintable(widget->objectName()));
+        if (qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLabel *>(widget)) {
+            if (widget->objectName() == QLatin1String("ruleclassificationlabel"))
+                continue; // a long path is cut; its hint shows it whole
+            QVERIFY2(widget->width() >= widget->sizeHint().width(),
+                     qPrintable(widget->objectName()));
+        }
+    }
 }
 
 QTEST_MAIN(TestRulesWizard)
