@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,7 +79,10 @@ QWidget *OutputWizardPage::buildTreeColumn()
     m_outputtree->setObjectName(QStringLiteral("outputtree"));
     m_outputtree->setHeaderHidden(true);
     m_outputtree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_outputtree->setTextElideMode(Qt::ElideRight);
+    // Whole lines, with a horizontal scroll bar when they are long.
+    m_outputtree->setTextElideMode(Qt::ElideNone);
+    m_outputtree->header()->setStretchLastSection(false);
+    m_outputtree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(m_outputtree, 1);
     connect(m_outputtree, &QTreeWidget::itemDoubleClicked, this, &OutputWizardPage::editclick);
 
