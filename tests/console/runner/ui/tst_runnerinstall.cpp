@@ -1,0 +1,306 @@
+#include "console/runner/snortrunner.h"
+#include "console/runner/ui/consolewindow.h"
+#include "console/runner/ui/runnerinstall.h"
+#include "console/shell/activitylog.h"
+#include "console/shell/ui/consolesession.h"
+#include "console/shell/ui/consoletray.h"
+#include "console/shell/ui/filedialog.h"
+#include "console/shell/ui/mainwindow.h"
+#include "console/shell/ui/messagebox.h"
+#include "support/snortsimsetup.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <csignal>
+#include <memory>
+
+using namespace qv;
+
+// The runner installed on a main window: the toolbar, tray and session drive it, its consoles
+// show Snort's output, and the console's state follows Snort's.
+class TestRunnerInstall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void buttonAndTrayStartAndStop();
+    void notAppliedIsRefusedBySession();
+    void killedSnortIsRestartedAndLogged();
+    void killedSnortWithNorestartShowsStopped();
+    void snortConsoleWindow_data();
+    void snortConsoleWindow();
+    void testConsoleWindowShowsTheTestAndClosesWithEnter();
+    void testConsoleClosedByItsCloseBox();
+    void exitStopsSnort();
+    void executableChooser_data();
+    void executableChooser();
+
+private:
+    template <typename T> T *control(const char *name) const
+    {
+        T *widget = m_window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            throw std::runtime_error(name);
+        return widget;
+    }
+    QStringList snortActivities() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SnortSimSetup> m_snort;
+    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<ConsoleSession> m_session;
+    SnortRunner *m_runner = nullptr;
+};
+
+void TestRunnerInstall::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_snort = std::make_unique<SnortSimSetup>();
+    QVERIFY(m_snort->isValid());
+    MessageBox::setTestMode(true);
+    MessageBox::clearShown();
+    FileDialog::setTestMode(true);
+    FileDialog::clearAsked();
+    m_window = std::make_unique<TForm1>();
+    m_session = std::make_unique<ConsoleSession>(m_window.get(), m_dir->path() + QLatin1Char('/'),
+                                                 m_dir->filePath(QStringLiteral("registry.reg")));
+    m_runner = installRunner(m_window.get(), m_session.get());
+    QVERIFY(m_runner);
+    m_snort->applyTo(m_window->settings());
+}
+
+void TestRunnerInstall::cleanup()
+{
+    m_session.reset();
+    m_window.reset();
+    m_snort.reset();
+    MessageBox::setTestMode(false);
+    FileDialog::setTestMode(false);
+}
+
+QStringList TestRunnerInstall::snortActivities() const
+{
+    QStringList details;
+    for (const ActivityLogEntry &entry : m_session->activityLog()->entries())
+        if (entry.event == QLatin1String("Snort"))
+            details.append(entry.details);
+    return details;
+}
+
+void TestRunnerInstall::buttonAndTrayStartAndStop()
+{
+    ConsoleTray *tray = m_window->tray();
+    QVERIFY(tray->showsStoppedImage());
+    control<QToolButton>("snortcontrolbutton")->click();
+    const qint64 pid = m_runner->snortProcessId();
+    QVERIFY(pid > 0);
+    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    QVERIFY(m_window->snortrunning());
+    QVERIFY(!tray->startSnortAction()->isEnabled());
+    QVERIFY(tray->stopSnortAction()->isEnabled());
+    QVERIFY(!tray->showsStoppedImage());
+    QCOMPARE(snortActivities(), QStringList{QStringLiteral("Snort IDS started")});
+
+    tray->stopSnortAction()->trigger();
+    QCOMPARE(m_runner->snortProcessId(), 0);
+    QVERIFY(::kill(pid_t(pid), 0) != 0);
+    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Start Snort"));
+    QVERIFY(!m_window->snortrunning());
+    QVERIFY(tray->startSnortAction()->isEnabled());
+    QVERIFY(!tray->stopSnortAction()->isEnabled());
+    QVERIFY(tray->showsStoppedImage());
+    QCOMPARE(snortActivities(), (QStringList{QStringLiteral("Snort IDS started"),
+                                             QStringLiteral("Snort IDS stopped")}));
+
+    tray->startSnortAction()->trigger();
+    QVERIFY(m_runner->snortProcessId() > 0);
+    QVERIFY(MessageBox::shown().isEmpty());
+}
+
+void TestRunnerInstall::notAppliedIsRefusedBySession()
+{
+    m_window->settings().configapplied = false;
+    control<QToolButton>("snortcontrolbutton")->click();
+    QCOMPARE(m_runner->snortProcessId(), 0);
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().first().text,
+             QStringLiteral("Setup a configuration first by clicking on \"Apply\""));
+}
+
+void TestRunnerInstall::killedSnortIsRestartedAndLogged()
+{
+    m_session->snortcontrol();
+    const qint64 first = m_runner->snortProcessId();
+    QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
+    bool restarted = false;
+    for (int tick = 0; tick < 2 && !restarted; ++tick) {
+        QTest::qWait(1000);
+        restarted = !m_runner->checksnortalive();
+    }
+    QVERIFY(restarted);
+    QVERIFY(m_runner->snortProcessId() != first);
+    QVERIFY(m_runner->checksnortalive());
+    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    QVERIFY(!m_window->tray()->showsStoppedImage());
+    QCOMPARE(snortActivities(),
+             (QStringList{QStringLiteral("Snort IDS started"), QStringLiteral("Snort IDS stopped"),
+                          QStringLiteral("Snort IDS started")}));
+}
+
+void TestRunnerInstall::killedSnortWithNorestartShowsStopped()
+{
+    m_window->settings().Norestart = true;
+    m_session->snortcontrol();
+    QCOMPARE(::kill(pid_t(m_runner->snortProcessId()), SIGKILL), 0);
+    QTest::qWait(1000);
+    QVERIFY(!m_runner->checksnortalive());
+    QCOMPARE(m_runner->snortProcessId(), 0);
+    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Start Snort"));
+    QVERIFY(!m_window->snortrunning());
+    QVERIFY(m_window->tray()->showsStoppedImage());
+    QVERIFY(m_window->tray()->startSnortAction()->isEnabled());
+    QCOMPARE(snortActivities(), (QStringList{QStringLiteral("Snort IDS started"),
+                                             QStringLiteral("Snort IDS stopped")}));
+}
+
+void TestRunnerInstall::snortConsoleWindow_data()
+{
+    QTest::addColumn<bool>("noprocess");
+    QTest::addColumn<bool>("minimize");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("minimized");
+    QTest::newRow("hidden") << false << false << false << false;
+    QTest::newRow("shown") << true << false << true << false;
+    QTest::newRow("minimised") << true << true << true << true;
+}
+
+void TestRunnerInstall::snortConsoleWindow()
+{
+    QFETCH(bool, noprocess);
+    QFETCH(bool, minimize);
+    QFETCH(bool, visible);
+    QFETCH(bool, minimized);
+    m_window->settings().Noprocess = noprocess;
+    m_window->settings().Minimizeconsole = minimize;
+    auto *console = m_window->findChild<ConsoleWindow *>(QStringLiteral("snortconsole"));
+    QVERIFY(console);
+    m_session->snortcontrol();
+    QCOMPARE(console->isVisible(), visible);
+    QCOMPARE(console->isMinimized(), minimized);
+    QCOMPARE(console->testAttribute(Qt::WA_ShowWithoutActivating), minimized);
+    QCOMPARE(console->windowTitle(), m_snort->exePath());
+    // The output is there whether or not the window shows.
+    QTRY_VERIFY(console->text().contains(QStringLiteral("Commencing packet processing")));
+
+    m_window->setSnortControlCaption(QStringLiteral("&Stop Snort"));
+    m_session->snortcontrol();
+    QVERIFY(!console->isVisible());
+}
+
+void TestRunnerInstall::testConsoleWindowShowsTheTestAndClosesWithEnter()
+{
+    auto *console = m_window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
+    QVERIFY(console);
+    QVERIFY(!console->isVisible());
+    control<QToolButton>("testconfigbutton")->click();
+    QVERIFY(console->isVisible());
+    QCOMPARE(console->windowTitle(),
+             QStringLiteral("Quorvane Snort console - Press ENTER to close this console"));
+    QTRY_VERIFY(console->text().endsWith(QStringLiteral("Snort exiting\n")));
+    QVERIFY(console->text().startsWith(QStringLiteral("|> Quorvane test console <|\n")));
+    QVERIFY(console->text().contains(
+        QStringLiteral("Snort successfully validated the configuration!\n")));
+
+    // Start is refused while the console is open.
+    control<QToolButton>("snortcontrolbutton")->click();
+    QCOMPARE(MessageBox::shown().last().text, QStringLiteral("Close the configuration test first"));
+    QCOMPARE(m_runner->snortProcessId(), 0);
+
+    QTest::keyClick(console->findChild<QWidget *>(QStringLiteral("consoletext")), Qt::Key_A);
+    QVERIFY(m_runner->testconsoleopen());
+    QTest::keyClick(console->findChild<QWidget *>(QStringLiteral("consoletext")), Qt::Key_Return);
+    QVERIFY(!m_runner->testconsoleopen());
+    QVERIFY(!console->isVisible());
+
+    control<QToolButton>("snortcontrolbutton")->click();
+    QVERIFY(m_runner->snortProcessId() > 0);
+}
+
+void TestRunnerInstall::testConsoleClosedByItsCloseBox()
+{
+    auto *console = m_window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
+    QVERIFY(console);
+    emit m_window->starttestconfig();
+    QVERIFY(m_runner->testconsoleopen());
+    QVERIFY(console->isVisible());
+    console->close();
+    QVERIFY(!console->isVisible());
+    QVERIFY(!m_runner->testconsoleopen());
+}
+
+void TestRunnerInstall::exitStopsSnort()
+{
+    m_session->snortcontrol();
+    const qint64 pid = m_runner->snortProcessId();
+    m_window->formexit();
+    QVERIFY(::kill(pid_t(pid), 0) != 0);
+    QCOMPARE(snortActivities(), (QStringList{QStringLiteral("Snort IDS started"),
+                                             QStringLiteral("Snort IDS stopped")}));
+}
+
+void TestRunnerInstall::executableChooser_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("dir");
+
+    QTest::newRow("chosen") << QStringLiteral("@/etc/old") << QStringLiteral("#")
+                            << QStringLiteral("#") << QStringLiteral("@/etc");
+    QTest::newRow("cancelled") << QStringLiteral("@/etc/old") << QString()
+                               << QStringLiteral("@/etc/old") << QStringLiteral("@/etc");
+    QTest::newRow("chosen file vanished")
+        << QStringLiteral("@/etc/old") << QStringLiteral("@/gone/snort")
+        << QStringLiteral("@/etc/old") << QStringLiteral("@/etc");
+    QTest::newRow("current folder missing")
+        << QStringLiteral("@/nowhere/snort") << QStringLiteral("#") << QStringLiteral("#")
+        << QString();
+    QTest::newRow("nothing entered")
+        << QString() << QStringLiteral("#") << QStringLiteral("#") << QString();
+}
+
+void TestRunnerInstall::executableChooser()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, answer);
+    QFETCH(QString, result);
+    QFETCH(QString, dir);
+    const auto fill = [this](QString text) {
+        return text.replace(QLatin1Char('@'), m_snort->root())
+            .replace(QLatin1Char('#'), m_snort->exePath());
+    };
+    auto *edit = control<QLineEdit>("snortexeedit");
+    edit->setText(fill(current));
+    m_window->setApplyEnabled(false);
+    FileDialog::setNextFileName(fill(answer));
+    control<QToolButton>("setsnortexe")->click();
+
+    QCOMPARE(FileDialog::asked().size(), 1);
+    QCOMPARE(FileDialog::asked().first().kind, FileDialog::Kind::Open);
+    QCOMPARE(FileDialog::asked().first().title, QStringLiteral("Snort IDS program"));
+    QCOMPARE(FileDialog::asked().first().dir, fill(dir));
+    QVERIFY(FileDialog::asked().first().filter.startsWith(QStringLiteral("Snort EXE (")));
+    QCOMPARE(edit->text(), fill(result));
+    QCOMPARE(control<QToolButton>("applybutton")->isEnabled(), fill(result) != fill(current));
+}
+
+QTEST_MAIN(TestRunnerInstall)
+#include "tst_runnerinstall.moc"
