@@ -381,6 +381,8 @@ bool OutputWizardPage::store(const TComposedOutput &composed, TOutputKind kind)
 
 void OutputWizardPage::beginedit(TOutputPosition position)
 {
+    // A form left open from before would otherwise store its line into the open item.
+    hideforms();
     m_open = position;
     m_config->setlocked(TEditList::output, true);
     m_outputtree->setEnabled(false);

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
 #include <stdexcept>
@@ -237,6 +238,7 @@ void TestOutputWizardPage::addMenuShowsOneForm()
     QFETCH(QString, form);
     QFETCH(QString, title);
     QVERIFY(visibleForms().isEmpty());
+    QVERIFY(!control<QToolButton>("applybutton")->isEnabled());
     QCOMPARE(control<QAction>(qPrintable(entry))->text(), caption);
     // Another form open before is hidden by the choice.
     menu(entry == QStringLiteral("csvpluginmenu") ? QStringLiteral("filepluginmenu")
@@ -245,6 +247,7 @@ void TestOutputWizardPage::addMenuShowsOneForm()
     QCOMPARE(visibleForms(), QStringList{form});
     QCOMPARE(control<QGroupBox>(qPrintable(form))->title(), title);
     QVERIFY(config()->wizardchanged());
+    QVERIFY(control<QToolButton>("applybutton")->isEnabled());
     QVERIFY(tree().isempty());
 }
 
@@ -592,10 +595,13 @@ void TestOutputWizardPage::editNeedsExactlyOneSelectedItem()
     QVERIFY(!config()->wizardchanged());
 
     // A double click opens the item too.
-    select({1, -1});
+    m_window->show();
+    m_window->showpanel(23);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QRect cell = view()->visualItemRect(view()->topLevelItem(1));
-    emit view()->itemDoubleClicked(view()->topLevelItem(1), 0);
     QVERIFY(cell.isValid());
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY(m_page->editing());
     QCOMPARE(control<QLineEdit>("outfilenameedit")->text(), QStringLiteral("b"));
 }
@@ -639,10 +645,13 @@ void TestOutputWizardPage::ruletypeReopenedKeepsItsNameWithTheNewTypeLine()
     control<QLineEdit>("outputcreatetypeedit")->setText(QStringLiteral("redalert"));
     click("createtypebutton");
     control<QLineEdit>("outputcreatetypeedit")->clear();
+    menu(QStringLiteral("filepluginmenu"));
+    control<QLineEdit>("outfilenameedit")->setText(QStringLiteral("alert.ids"));
 
     select({0, -1});
     click("preeditbutton");
     QVERIFY(m_page->editing());
+    // The file form open before closes: its "Add" cannot reach the open ruletype.
     QVERIFY(visibleForms().isEmpty());
     QCOMPARE(control<QLineEdit>("outputcreatetypeedit")->text(), QStringLiteral("redalert"));
     control<QRadioButton>("ruletypelogradio")->setChecked(true);
