@@ -230,8 +230,10 @@ ReadConfResult readconf(const QString &confpath, TSnortConfig &config, const Rea
 
     QByteArray content;
     const QString copypath = QDir(context.programfolder).filePath(workingcopyname());
-    if (!makeworkingcopy(confpath, copypath, content, error))
+    if (!makeworkingcopy(confpath, copypath, content, error)) {
+        Q_EMIT config.configurationread();
         return ReadConfResult::failed;
+    }
 
     const QString text = QString::fromUtf8(content);
     LineReader reader(config, inlinesettings);
@@ -241,6 +243,7 @@ ReadConfResult readconf(const QString &confpath, TSnortConfig &config, const Rea
             reader.read(line);
     }
     reader.finish();
+    Q_EMIT config.configurationread();
     return ReadConfResult::read;
 }
 

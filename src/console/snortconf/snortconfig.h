@@ -122,6 +122,8 @@ signals:
     // Apply should be enabled: the console's settings changed.
     void settingschanged();
     void wizardchangedchanged(bool changed);
+    // The model was filled anew from the configuration file; the wizard pages show it again.
+    void configurationread();
 
 private:
     bool m_wizardchanged = false;
