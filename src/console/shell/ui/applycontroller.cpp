@@ -40,6 +40,11 @@ ApplyController::ApplyController(TForm1 *window, ConsoleSession *session, Overvi
         m_errors,
         TApplyConfig::Context{programFolder, QCoreApplication::applicationFilePath(), {}});
 
+    m_sources.monitoredFiles = [window] { return window->settings().monitoredFiles; };
+    m_sources.setMonitoredFiles = [window](const QStringList &files) {
+        window->settings().monitoredFiles = files;
+    };
+
     connect(m_errors, &TConfigErrors::reported, this, &ApplyController::showReported);
     connect(m_errors, &TConfigErrors::cleared, overview, &OverviewPage::clearErrors);
 

@@ -30,6 +30,10 @@ public:
         std::function<TOnlineUpdateFields()> onlineUpdateFields;
         // The AlertMail address check.
         std::function<void(TConsoleSettings &, const TApplyState::Report &)> checkalertmailsettings;
+        // The monitored-file list that choosing the alert log file edits; by default the
+        // window's settings.
+        std::function<QStringList()> monitoredFiles;
+        std::function<void(const QStringList &)> setMonitoredFiles;
     };
 
     ApplyController(TForm1 *window, ConsoleSession *session, OverviewPage *overview,

@@ -4,6 +4,7 @@
 #include "console/shell/ui/activitypage.h"
 #include "console/shell/ui/applycontroller.h"
 #include "console/shell/ui/configpage.h"
+#include "console/shell/ui/configpagebuttons.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/overviewpage.h"
@@ -79,6 +80,11 @@ ApplyController *installApply(TForm1 *window, ConsoleSession *session)
         parameters->collectSettings(s);
         s.Commandline = overview->commandLine();
     };
+    connectConfigPageButtons(window,
+                             {[controller] { return controller->sources().monitoredFiles(); },
+                              [controller](const QStringList &files) {
+                                  controller->sources().setMonitoredFiles(files);
+                              }});
     QObject::connect(window, &TForm1::applyclick, controller, &ApplyController::applyclick);
     return controller;
 }

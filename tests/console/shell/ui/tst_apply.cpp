@@ -4,6 +4,7 @@
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/applycontroller.h"
 #include "console/shell/ui/consolesession.h"
+#include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/installapply.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
@@ -49,6 +50,10 @@ private slots:
     void runTimeReportsAppendToTheList();
     void overviewSummaryFollowsApply();
     void copyToClipboard();
+    void chooseAlertLogFile_data();
+    void chooseAlertLogFile();
+    void chooseViewers_data();
+    void chooseViewers();
 
 private:
     void startSession();
@@ -84,6 +89,8 @@ void TestApply::init()
     writeFile(path(QStringLiteral("etc/snort.conf")), "var HOME_NET any\r\n");
     MessageBox::setTestMode(true);
     MessageBox::clearShown();
+    FileDialog::setTestMode(true);
+    FileDialog::clearAsked();
     startSession();
 }
 
@@ -92,6 +99,7 @@ void TestApply::cleanup()
     m_session.reset();
     m_window.reset();
     MessageBox::setTestMode(false);
+    FileDialog::setTestMode(false);
     qunsetenv("XDG_CONFIG_HOME");
 }
 
@@ -415,6 +423,118 @@ void TestApply::copyToClipboard()
     QCOMPARE(QGuiApplication::clipboard()->text(), m_window->settings().Commandline);
     QVERIFY(!m_window->settings().Commandline.isEmpty());
     QCOMPARE(control<QLineEdit>("snortcommand")->selectedText(), m_window->settings().Commandline);
+}
+
+void TestApply::chooseAlertLogFile_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QStringList>("expectedList");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("applyEnabled");
+
+    const QString old = QStringLiteral("log/alert.ids");
+    QTest::newRow("existing file replaces the old entry")
+        << QStringLiteral("log/fast.ids") << 0
+        << QStringList{QStringLiteral("other.ids"), QStringLiteral("log/fast.ids")} << QString()
+        << 1 << true;
+    QTest::newRow("a file already listed stays once")
+        << QStringLiteral("other.ids") << 0 << QStringList{QStringLiteral("other.ids")} << QString()
+        << 1 << true;
+    QTest::newRow("missing file is not monitored")
+        << QStringLiteral("log/new.ids") << 0 << QStringList{QStringLiteral("other.ids")}
+        << QStringLiteral("log/new.ids not found -> this cause an alarm, when Snort is started "
+                          "for the first time")
+        << 1 << true;
+    QTest::newRow("full list") << QStringLiteral("log/fast.ids") << 99 << QStringList()
+                               << QStringLiteral("Quorvane will only monitor 100 files.") << 5
+                               << false;
+    QTest::newRow("cancelled") << QString() << 0 << QStringList{QStringLiteral("other.ids"), old}
+                               << QString() << 1 << true;
+}
+
+void TestApply::chooseAlertLogFile()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, listed);
+    QFETCH(QStringList, expectedList);
+    QFETCH(QString, message);
+    QFETCH(int, page);
+    QFETCH(bool, applyEnabled);
+    const auto full = [this](const QString &name) { return name.isEmpty() ? name : path(name); };
+    writeFile(path(QStringLiteral("log/fast.ids")), "");
+    writeFile(path(QStringLiteral("other.ids")), "");
+    auto *logpath = control<QLineEdit>("directorylogedit");
+    logpath->setText(path(QStringLiteral("log/alert.ids")));
+    QStringList files = {path(QStringLiteral("other.ids")), path(QStringLiteral("log/alert.ids"))};
+    for (int i = 0; i < listed; ++i)
+        files.append(path(QStringLiteral("f%1").arg(i)));
+    m_window->settings().monitoredFiles = files;
+    m_window->showpanel(1);
+    // Setting the field text enables Apply by itself; only a full list leaves it as it was.
+    const QSignalBlocker blocker(logpath);
+    m_window->setApplyEnabled(false);
+    FileDialog::setNextFileName(full(chosen));
+    m_window->findChild<QToolButton *>(QStringLiteral("setlogdirbutton"))->click();
+
+    QCOMPARE(FileDialog::asked().size(), 1);
+    QCOMPARE(FileDialog::asked().first().title, QStringLiteral("Log/Alert file"));
+    QCOMPARE(FileDialog::asked().first().dir, path(QStringLiteral("log/alert.ids")));
+    QCOMPARE(logpath->text(),
+             chosen.isEmpty() ? path(QStringLiteral("log/alert.ids")) : full(chosen));
+    if (listed == 0) {
+        QStringList expected;
+        for (const QString &name : expectedList)
+            expected.append(path(name));
+        QCOMPARE(m_window->settings().monitoredFiles, expected);
+    } else {
+        QCOMPARE(m_window->settings().monitoredFiles.size(), 100);
+        QVERIFY(
+            !m_window->settings().monitoredFiles.contains(path(QStringLiteral("log/alert.ids"))));
+    }
+    QCOMPARE(MessageBox::shown().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(MessageBox::shown().first().text,
+                 message.startsWith(QLatin1String("log/")) ? path(message) : message);
+    QCOMPARE(m_window->currentPage(), page);
+    QCOMPARE(control<QToolButton>("applybutton")->isEnabled(), applyEnabled);
+}
+
+void TestApply::chooseViewers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("radio");
+    QTest::newRow("external viewer")
+        << QStringLiteral("externalviewbutton") << QStringLiteral("externalviewedit")
+        << QStringLiteral("Select external viewer") << QStringLiteral("externalviewcheck");
+    QTest::newRow("HTML address") << QStringLiteral("externalhtmlbutton")
+                                  << QStringLiteral("externalhtmledit")
+                                  << QStringLiteral("Snort HTML logfile")
+                                  << QStringLiteral("externalhtmlcheck");
+}
+
+void TestApply::chooseViewers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, title);
+    QFETCH(QString, radio);
+    m_window->findChild<QRadioButton *>(radio)->setChecked(true);
+    auto *edit = m_window->findChild<QLineEdit *>(field);
+    edit->setText(path(QStringLiteral("log/old")));
+    FileDialog::setNextFileName(path(QStringLiteral("viewer")));
+    FileDialog::setNextFileName(QString());
+    auto *choose = m_window->findChild<QToolButton *>(button);
+    choose->click();
+    QCOMPARE(FileDialog::asked().size(), 1);
+    QCOMPARE(FileDialog::asked().first().title, title);
+    QCOMPARE(FileDialog::asked().first().dir, path(QStringLiteral("log")));
+    QCOMPARE(edit->text(), path(QStringLiteral("viewer")));
+    choose->click();
+    QCOMPARE(edit->text(), path(QStringLiteral("viewer")));
 }
 
 QTEST_MAIN(TestApply)
