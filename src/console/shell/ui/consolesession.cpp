@@ -136,12 +136,11 @@ void ConsoleSession::resetconfigbuttonClick()
 
 void ConsoleSession::snortcontrol()
 {
-    if (!m_window->settings().configapplied) {
-        m_window->shownotapplied();
-        return;
-    }
+    // The runner has its own refusals; without it the console can only refuse.
     if (m_seams.startOrStopSnort)
         m_seams.startOrStopSnort();
+    else if (!m_window->settings().configapplied)
+        m_window->shownotapplied();
 }
 
 void ConsoleSession::addactivity(const QString &event, const QString &details)

@@ -33,7 +33,7 @@ public:
         std::function<void(const QString &text)> showConfigurationText;
         // Update, mail and rotation timers from the loaded values.
         std::function<void(const TConsoleSettings &settings)> armTimers;
-        // Starting or stopping Snort once a configuration is applied.
+        // The start/stop toggle of the runner, with its refusals.
         std::function<void()> startOrStopSnort;
     };
 

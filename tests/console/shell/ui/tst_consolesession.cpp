@@ -34,7 +34,7 @@ private slots:
     void reloadRefusedWhileAListIsLocked_data();
     void reloadRefusedWhileAListIsLocked();
     void reloadBeforeApplyShowsTheNoticeThenLoads();
-    void autostartRunsTheToggleOnceApplied();
+    void autostartRunsTheToggle();
 
 private:
     void startSession();
@@ -225,7 +225,7 @@ void TestConsoleSession::reloadBeforeApplyShowsTheNoticeThenLoads()
     QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
 }
 
-void TestConsoleSession::autostartRunsTheToggleOnceApplied()
+void TestConsoleSession::autostartRunsTheToggle()
 {
     saveAppliedSettings([](TConsoleSettings &s) { s.AutostartSnort = true; });
     int toggles = 0;
