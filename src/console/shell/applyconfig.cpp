@@ -34,6 +34,11 @@ TApplyConfig::Seams &TApplyConfig::seams()
     return m_seams;
 }
 
+void TApplyConfig::addwrittenfile(const QString &file)
+{
+    m_context.writtenfiles.append(file);
+}
+
 QString TApplyConfig::error() const
 {
     return m_error;

@@ -73,6 +73,9 @@ public:
     TApplyConfig(TConfigErrors *errors, Context context);
 
     Seams &seams();
+    // Another file that a commit step writes (the settings tree), checked before anything is
+    // written.
+    void addwrittenfile(const QString &file);
 
     // Checks state and commits it into applied (the console's running settings).
     Result applyconfig(TApplyState &state, TConsoleSettings &applied);

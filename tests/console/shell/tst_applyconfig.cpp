@@ -33,6 +33,7 @@ private slots:
     void failingStepEndsApplyThere();
     void failedConfigurationWriteKeepsTheChangeMark();
     void unwritableTargetRefusedBeforeAnyWrite();
+    void unwritableSettingsFileRefusedBeforeAnyWrite();
     void activityEntryNeedsBothSwitches_data();
     void activityEntryNeedsBothSwitches();
 
@@ -420,6 +421,22 @@ void TestApplyConfig::unwritableTargetRefusedBeforeAnyWrite()
     QCOMPARE(m_steps, QStringList());
     QVERIFY(!QFileInfo::exists(m_apply->inifilepath()));
     QVERIFY(!applied.configapplied);
+}
+
+void TestApplyConfig::unwritableSettingsFileRefusedBeforeAnyWrite()
+{
+    recordSeams();
+    QFile blocker(m_dir->filePath(QStringLiteral("tree")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_apply->addwrittenfile(m_dir->filePath(QStringLiteral("tree/registry.reg")));
+    TApplyState state = validState();
+    TConsoleSettings applied;
+    QCOMPARE(m_apply->applyconfig(state, applied), TApplyConfig::Result::failed);
+    QVERIFY2(m_apply->error().contains(QStringLiteral("registry.reg")),
+             qPrintable(m_apply->error()));
+    QCOMPARE(m_steps, QStringList());
+    QVERIFY(!QFileInfo::exists(m_apply->inifilepath()));
 }
 
 void TestApplyConfig::activityEntryNeedsBothSwitches_data()

@@ -104,6 +104,11 @@ TConfigErrors *ApplyController::configErrors() const
     return m_errors;
 }
 
+void ApplyController::addWrittenFile(const QString &file)
+{
+    m_apply->addwrittenfile(file);
+}
+
 void ApplyController::addconfigerror(const QString &message)
 {
     m_errors->addconfigerror(message);

@@ -44,6 +44,9 @@ public:
     // The commit steps owned by other parts of the console (service, timers, rotation, ...).
     TApplyConfig::Seams &seams();
     TConfigErrors *configErrors() const;
+    // The settings tree file, so that Apply refuses before writing anything when it cannot be
+    // saved.
+    void addWrittenFile(const QString &file);
 
     // Reports one problem: the window comes up on the Overview page with the list.
     void addconfigerror(const QString &message);

@@ -109,6 +109,7 @@ void TestApply::startSession()
     m_window = std::make_unique<TForm1>();
     m_session = std::make_unique<ConsoleSession>(m_window.get(), programFolder(), treePath());
     m_apply = installApply(m_window.get(), m_session.get());
+    m_apply->addWrittenFile(treePath());
 }
 
 QByteArray TestApply::contents(const QString &file) const
