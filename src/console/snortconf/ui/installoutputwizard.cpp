@@ -14,10 +14,6 @@ OutputWizardPage *installOutputWizard(TForm1 *window, ConsoleSession *session)
 {
     auto *page = new OutputWizardPage(session->snortConfig());
     window->setPageContent(OutputPageNumber, page);
-    // The page holds no settings of its own: the tree is the model's, read from the
-    // configuration file during the load, which runs before the pages are shown.
-    session->addSettingsPage(
-        {[page](const TConsoleSettings &) { page->refreshtree(); }, [](TConsoleSettings &) {}});
     return page;
 }
 

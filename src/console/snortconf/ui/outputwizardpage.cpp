@@ -66,6 +66,7 @@ OutputWizardPage::OutputWizardPage(TSnortConfig *config, QWidget *parent)
     layout->addWidget(buildFormColumn());
     hideforms();
     refreshtree();
+    connect(m_config, &TSnortConfig::configurationread, this, &OutputWizardPage::refreshtree);
 }
 
 QWidget *OutputWizardPage::buildTreeColumn()

@@ -36,7 +36,7 @@ class OutputWizardPage : public QWidget
 public:
     explicit OutputWizardPage(TSnortConfig *config, QWidget *parent = nullptr);
 
-    // Shows the model's tree again, after the configuration file was read into it.
+    // Shows the model's tree again; runs whenever the configuration file was read into it.
     void refreshtree();
     // Whether an item is open in its form ("Cancel" ends it).
     bool editing() const;

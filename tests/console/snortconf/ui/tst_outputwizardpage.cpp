@@ -2,6 +2,7 @@
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
+#include "console/snortconf/configreader.h"
 #include "console/snortconf/snortconfig.h"
 #include "console/snortconf/ui/installoutputwizard.h"
 #include "console/snortconf/ui/outputwizardpage.h"
@@ -823,6 +824,16 @@ void TestOutputWizardPage::treeFollowsTheSettingsLoad()
              view()->topLevelItem(5), view()->topLevelItem(6)})
         pictures.insert(picture(item));
     QCOMPARE(pictures.size(), 9);
+
+    // A later read of the file (the editor's Reload) shows the tree again as well.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("output log_tcpdump: tcpdump.log\r\n");
+    file.close();
+    ReadContext context;
+    context.programfolder = m_dir->path() + QLatin1Char('/');
+    QCOMPARE(readconf(conf, *config(), context, &error), ReadConfResult::read);
+    QCOMPARE(view()->topLevelItemCount(), 1);
+    QCOMPARE(view()->topLevelItem(0)->text(0), QStringLiteral("output log_tcpdump: tcpdump.log"));
 }
 
 void TestOutputWizardPage::formsFitThePage_data()
