@@ -405,25 +405,24 @@ void OutputWizardPage::endedit()
 QList<TOutputPosition> OutputWizardPage::selectedpositions() const
 {
     QList<TOutputPosition> positions;
-    for (const QTreeWidgetItem *item : m_outputtree->selectedItems())
+    for (QTreeWidgetItem *item : m_outputtree->selectedItems())
         positions.append(positionof(item));
     return positions;
 }
 
 std::optional<TOutputPosition> OutputWizardPage::selectedforadd() const
 {
-    const QTreeWidgetItem *current = m_outputtree->currentItem();
+    QTreeWidgetItem *current = m_outputtree->currentItem();
     if (!current || !current->isSelected())
         return std::nullopt;
     return positionof(current);
 }
 
-TOutputPosition OutputWizardPage::positionof(const QTreeWidgetItem *item) const
+TOutputPosition OutputWizardPage::positionof(QTreeWidgetItem *item) const
 {
-    if (const QTreeWidgetItem *parent = item->parent())
-        return {m_outputtree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(parent)),
-                parent->indexOfChild(const_cast<QTreeWidgetItem *>(item))};
-    return {m_outputtree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item)), -1};
+    if (QTreeWidgetItem *parent = item->parent())
+        return {m_outputtree->indexOfTopLevelItem(parent), parent->indexOfChild(item)};
+    return {m_outputtree->indexOfTopLevelItem(item), -1};
 }
 
 void OutputWizardPage::rebuild(const QList<TOutputPosition> &selection)

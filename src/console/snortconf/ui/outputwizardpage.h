@@ -69,7 +69,7 @@ private:
     void openforedit(const TOutputItem &item);
     QList<TOutputPosition> selectedpositions() const;
     std::optional<TOutputPosition> selectedforadd() const;
-    TOutputPosition positionof(const QTreeWidgetItem *item) const;
+    TOutputPosition positionof(QTreeWidgetItem *item) const;
     void rebuild(const QList<TOutputPosition> &selection);
 
     TSnortConfig *m_config;
