@@ -1,12 +1,6 @@
 #include "common/platform/settingstree.h"
-#include "console/runner/ui/runnerinstall.h"
-#include "console/runner/ui/servicehandling.h"
+#include "console/shell/ui/consoleassembly.h"
 #include "console/shell/ui/consolesession.h"
-#include "console/shell/ui/installapply.h"
-#include "console/snortconf/ui/installoutputwizard.h"
-#include "console/snortconf/ui/installpreprocessorwizard.h"
-#include "console/snortconf/ui/installruleswizard.h"
-#include "console/snortconf/ui/installvariableswizard.h"
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/screenshottour.h"
@@ -31,16 +25,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Quorvane: %s\n", qPrintable(termination.errorString()));
 
     startup.createWindows();
-    qv::ConsoleSession session(startup.mainWindow(), startup.programFolder(),
-                               qv::SettingsTree::defaultFilePath());
-    qv::TForm1 *mainWindow = startup.mainWindow();
-    qv::installVariablesWizard(mainWindow, &session);
-    qv::installPreprocessorWizard(mainWindow, &session);
-    qv::installOutputWizard(mainWindow, &session);
-    qv::installRulesWizard(mainWindow, &session);
-    qv::installApply(mainWindow, &session);
-    qv::installServiceControl(mainWindow, &session);
-    qv::installRunner(mainWindow, &session);
+    const QString treeFilePath = qv::SettingsTree::defaultFilePath();
+    qv::ConsoleSession session(startup.mainWindow(), startup.programFolder(), treeFilePath);
+    qv::assembleConsole(startup.mainWindow(), &session, treeFilePath);
     startup.hooks().readsettings = [&startup, &session] {
         session.setRegistrySuffix(startup.registrySuffix());
         session.readsettings();

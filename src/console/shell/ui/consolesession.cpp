@@ -23,8 +23,8 @@ constexpr int ActivityPageNumber = 91;
 ConsoleSession::ConsoleSession(TForm1 *window, const QString &programFolder,
                                const QString &treeFilePath, QObject *parent)
     : QObject(parent), m_window(window), m_programFolder(programFolder),
-      m_store(std::make_unique<SettingsStore>(treeFilePath,
-                                              SecretBox::keyFileBeside(treeFilePath))),
+      m_store(
+          std::make_unique<SettingsStore>(treeFilePath, SecretBox::keyFileBeside(treeFilePath))),
       m_activityLog(new ActivityLog(programFolder + QStringLiteral("idsactivity.log"), this)),
       m_activityPage(new ActivityPage(m_activityLog)), m_snortConfig(new TSnortConfig(this))
 {
@@ -81,6 +81,11 @@ SettingsStore *ConsoleSession::store() const
     return m_store.get();
 }
 
+QString ConsoleSession::programFolder() const
+{
+    return m_programFolder;
+}
+
 void ConsoleSession::setRegistrySuffix(const QString &suffix)
 {
     m_store->setSuffix(suffix);
@@ -90,7 +95,7 @@ void ConsoleSession::readsettings()
 {
     // A value missing from the tree keeps what the pages show now.
     TConsoleSettings settings = m_window->settings();
-    collectPages(settings);
+    collectSettings(settings);
 
     const SettingsLoadResult loaded = m_store->load(settings);
     if (!loaded.treeError.isEmpty())
@@ -116,7 +121,7 @@ void ConsoleSession::readsettings()
 
 bool ConsoleSession::writesettings(QString *error)
 {
-    collectPages(m_window->settings());
+    collectSettings(m_window->settings());
     return m_store->save(m_window->settings(), error);
 }
 
@@ -149,7 +154,7 @@ void ConsoleSession::addactivity(const QString &event, const QString &details)
     m_activityLog->addactivity(event, details);
 }
 
-void ConsoleSession::collectPages(TConsoleSettings &settings) const
+void ConsoleSession::collectSettings(TConsoleSettings &settings) const
 {
     for (const SettingsPage &page : m_pages)
         page.collect(settings);

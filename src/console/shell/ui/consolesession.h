@@ -56,7 +56,10 @@ public:
     TSnortConfig *snortConfig() const;
     SettingsStore *store() const;
 
+    QString programFolder() const;
     void setRegistrySuffix(const QString &suffix);
+    // Every registered page's values into the settings.
+    void collectSettings(TConsoleSettings &settings) const;
 
     void readsettings();
     // Takes the pages' values into the window's settings and saves them.
@@ -66,7 +69,6 @@ public:
     void addactivity(const QString &event, const QString &details);
 
 private:
-    void collectPages(TConsoleSettings &settings) const;
     void showPages(const TConsoleSettings &settings) const;
     void loadActivityLog(const TConsoleSettings &settings);
     void readConfigurationFile(TConsoleSettings &settings);

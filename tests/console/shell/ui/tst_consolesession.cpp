@@ -7,9 +7,9 @@
 #include "console/snortconf/snortconfig.h"
 
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
