@@ -1,0 +1,463 @@
+#include "common/platform/secretbox.h"
+#include "console/alerts/ui/attackchecktimer.h"
+#include "console/runner/snortrunner.h"
+#include "console/runner/ui/consolewindow.h"
+#include "console/shell/activitylog.h"
+#include "console/shell/settingsstore.h"
+#include "console/shell/ui/consoleassembly.h"
+#include "console/shell/ui/consolesession.h"
+#include "console/shell/ui/filedialog.h"
+#include "console/shell/ui/mainwindow.h"
+#include "console/shell/ui/messagebox.h"
+#include "console/snortconf/snortconfig.h"
+#include "support/snortsimsetup.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <csignal>
+#include <memory>
+#include <stdexcept>
+
+using namespace qv;
+
+namespace {
+
+// The arguments a process was started with, empty once it is gone.
+QStringList processArguments(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = file.readAll();
+    if (data.endsWith('\0'))
+        data.chop(1);
+    QStringList arguments;
+    for (const QByteArray &word : data.split('\0'))
+        arguments.append(QFile::decodeName(word));
+    return arguments;
+}
+
+// A process that has ended but was not yet reaped counts as gone.
+bool processGone(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray stat = file.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    return close < 0 || stat.mid(close + 2, 1) == "Z";
+}
+
+} // namespace
+
+// The whole console on one main window and session over a temporary program folder, settings
+// tree and Snort installation (snortsim), driven page by page as an operator drives it.
+class TestConsoleEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void editedPagesAreWrittenAndReadBack();
+    void applyRestartsRunningSnortWithTheNewCommandLine();
+    void killedSnortIsStartedAgainByTheWatch();
+
+private:
+    void startConsole();
+    void stopConsole();
+    // Pages 1, 2, 24 (classification) and 91: a configuration that Apply accepts and that runs
+    // snortsim with file monitoring and Snort's activity entries on.
+    void enterRunnableConfiguration();
+    // One edit on each of the wizard pages 21 to 24.
+    void editWizardPages();
+    void apply();
+    void startSnort();
+    qint64 snortPid();
+    QStringList snortActivities() const;
+    QString storedCommandline() const;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString treePath() const { return path(QStringLiteral("registry.reg")); }
+    QString confPath() const { return path(QStringLiteral("etc/snort.conf")); }
+    QByteArray contents(const QString &file) const;
+    template <typename T> T *control(const char *name) const
+    {
+        T *widget = m_window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            throw std::runtime_error(name);
+        return widget;
+    }
+    void click(const char *name) const;
+    void setCombo(const char *name, const QString &text) const;
+    void selectRow(const char *list, int row) const;
+    int rowOf(const char *list, const QString &text) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SnortSimSetup> m_snort;
+    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<ConsoleSession> m_session;
+    ConsoleParts m_parts;
+    QList<qint64> m_pids;
+};
+
+void TestConsoleEndToEnd::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_snort = std::make_unique<SnortSimSetup>();
+    QVERIFY(m_snort->isValid());
+    // The autostart entry Apply writes or removes goes below this folder.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
+    const QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("etc")));
+    QVERIFY(root.mkpath(QStringLiteral("log")));
+    for (const auto &[name, text] :
+         {std::pair{"etc/snort.conf", QByteArray("var HOME_NET any\r\n")},
+          std::pair{"etc/classification.config", QByteArray()},
+          std::pair{"etc/local.rules", QByteArray()}, std::pair{"log/alert.ids", QByteArray()}}) {
+        QFile file(path(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), text.size());
+    }
+    MessageBox::setTestMode(true);
+    MessageBox::clearShown();
+    FileDialog::setTestMode(true);
+    FileDialog::clearAsked();
+    m_pids.clear();
+    startConsole();
+}
+
+void TestConsoleEndToEnd::cleanup()
+{
+    stopConsole();
+    // Whatever the outcome, no snortsim of this test outlives it.
+    for (qint64 pid : std::as_const(m_pids)) {
+        if (!processGone(pid) && processArguments(pid).value(0) == m_snort->exePath())
+            ::kill(pid_t(pid), SIGKILL);
+    }
+    m_snort.reset();
+    m_dir.reset();
+    MessageBox::setTestMode(false);
+    FileDialog::setTestMode(false);
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+void TestConsoleEndToEnd::startConsole()
+{
+    m_window = std::make_unique<TForm1>();
+    m_session = std::make_unique<ConsoleSession>(m_window.get(), m_dir->path() + QLatin1Char('/'),
+                                                 treePath());
+    m_parts = assembleConsole(m_window.get(), m_session.get(), treePath());
+    QVERIFY(m_parts.apply && m_parts.runner && m_parts.service && m_parts.attackcheck);
+}
+
+void TestConsoleEndToEnd::stopConsole()
+{
+    if (m_parts.runner && m_parts.runner->snortProcessId() > 0)
+        m_window->formexit();
+    m_session.reset();
+    m_window.reset();
+    m_parts = ConsoleParts();
+}
+
+QByteArray TestConsoleEndToEnd::contents(const QString &file) const
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void TestConsoleEndToEnd::click(const char *name) const
+{
+    auto *button = control<QAbstractButton>(name);
+    QVERIFY2(button->isEnabled(), name);
+    button->click();
+}
+
+void TestConsoleEndToEnd::setCombo(const char *name, const QString &text) const
+{
+    auto *combo = control<QComboBox>(name);
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+}
+
+void TestConsoleEndToEnd::selectRow(const char *list, int row) const
+{
+    auto *tree = control<QTreeWidget>(list);
+    QTreeWidgetItem *item = tree->topLevelItem(row);
+    QVERIFY2(item, list);
+    tree->clearSelection();
+    tree->setCurrentItem(item);
+    QVERIFY(item->isSelected());
+}
+
+int TestConsoleEndToEnd::rowOf(const char *list, const QString &text) const
+{
+    auto *tree = control<QTreeWidget>(list);
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        if (tree->topLevelItem(row)->text(0) == text)
+            return row;
+    }
+    return -1;
+}
+
+void TestConsoleEndToEnd::enterRunnableConfiguration()
+{
+    m_window->showpanel(1);
+    control<QLineEdit>("snortexeedit")->setText(m_snort->exePath());
+    FileDialog::setNextFileName(path(QStringLiteral("log/alert.ids")));
+    click("setlogdirbutton");
+    QCOMPARE(control<QLineEdit>("directorylogedit")->text(), path(QStringLiteral("log/alert.ids")));
+    // No page of this console edits the detection switch yet; the chooser above listed the file.
+    m_window->settings().Logtodir = true;
+    QCOMPARE(m_window->settings().monitoredFiles,
+             QStringList{path(QStringLiteral("log/alert.ids"))});
+
+    m_window->showpanel(2);
+    control<QLineEdit>("idsrulesetedit")->setText(confPath());
+
+    m_window->showpanel(24);
+    control<QLineEdit>("idsrulefileaddtext")->setText(QStringLiteral("classification.config"));
+    click("idsruleaddbutton");
+    selectRow("idsrulefilelist", rowOf("idsrulefilelist", QStringLiteral("classification.config")));
+    click("idsruleclassset");
+    QCOMPARE(control<QLabel>("ruleclassificationlabel")->text(),
+             QStringLiteral("classification.config"));
+
+    m_window->showpanel(91);
+    control<QCheckBox>("activitycheck")->setChecked(true);
+    control<QCheckBox>("actsnort")->setChecked(true);
+}
+
+void TestConsoleEndToEnd::editWizardPages()
+{
+    m_window->showpanel(21);
+    click("newvarbutton");
+    const int row = rowOf("netvarlist", QStringLiteral("NEW_VAR"));
+    QVERIFY(row >= 0);
+    selectRow("netvarlist", row);
+    click("editvarbutton");
+    control<QLineEdit>("varnameedit")->setText(QStringLiteral("SQL_SERVERS"));
+    click("singlenetradio");
+    control<QLineEdit>("singlenetedit")->setText(QStringLiteral("10.1.1.0/24"));
+    click("varacceptbutton");
+    QVERIFY(rowOf("netvarlist", QStringLiteral("SQL_SERVERS")) >= 0);
+
+    m_window->showpanel(22);
+    control<QCheckBox>("prebodetectcheck")->setChecked(true);
+    QVERIFY(control<QLineEdit>("bokeyedit")->isEnabled());
+    control<QLineEdit>("bokeyedit")->setText(QStringLiteral("12345"));
+    control<QCheckBox>("bobruteforcecheck")->setChecked(true);
+
+    m_window->showpanel(23);
+    control<QAction>("syslogpluginmenu")->trigger();
+    setCombo("syslogfacitilycombo", QStringLiteral("LOG_AUTHPRIV"));
+    setCombo("syslogprioritycombo", QStringLiteral("LOG_ALERT"));
+    control<QLineEdit>("sysloghost")->setText(QStringLiteral("10.0.0.2"));
+    control<QLineEdit>("syslogport")->setText(QStringLiteral("514"));
+    click("addsyslog");
+
+    m_window->showpanel(24);
+    control<QLineEdit>("idsrulefileaddtext")->setText(QStringLiteral("local.rules"));
+    click("idsruleaddbutton");
+}
+
+void TestConsoleEndToEnd::apply()
+{
+    click("applybutton");
+    QCOMPARE(control<QPlainTextEdit>("logerrors")->toPlainText(), QString());
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
+    QVERIFY(m_window->settings().configapplied);
+    QCOMPARE(m_window->statusText(1), QStringLiteral("Configuration applied successfully"));
+}
+
+qint64 TestConsoleEndToEnd::snortPid()
+{
+    const qint64 pid = m_parts.runner->snortProcessId();
+    if (pid > 0 && !m_pids.contains(pid))
+        m_pids.append(pid);
+    return pid;
+}
+
+void TestConsoleEndToEnd::startSnort()
+{
+    click("snortcontrolbutton");
+    QVERIFY(snortPid() > 0);
+    QVERIFY(m_window->snortrunning());
+    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
+}
+
+QStringList TestConsoleEndToEnd::snortActivities() const
+{
+    QStringList details;
+    for (const ActivityLogEntry &entry : m_session->activityLog()->entries()) {
+        if (entry.event == QLatin1String("Snort"))
+            details.append(entry.details);
+    }
+    return details;
+}
+
+QString TestConsoleEndToEnd::storedCommandline() const
+{
+    TConsoleSettings stored;
+    SettingsStore store(treePath(), SecretBox::keyFileBeside(treePath()));
+    store.load(stored);
+    return stored.Commandline;
+}
+
+void TestConsoleEndToEnd::editedPagesAreWrittenAndReadBack()
+{
+    enterRunnableConfiguration();
+    editWizardPages();
+    apply();
+
+    // The file now holds the model: nothing is left to write.
+    QEXPECT_FAIL("", "reading back a file with a preprocessor switched on marks the model changed",
+                 Continue);
+    QVERIFY(!m_session->snortConfig()->wizardchanged());
+    const QByteArray conf = contents(confPath());
+    for (const char *line :
+         {"var SQL_SERVERS 10.1.1.0/24\r\n", "preprocessor bo: -nobrute 12345\r\n",
+          "output alert_syslog: host=10.0.0.2:514, LOG_AUTHPRIV LOG_ALERT\r\n",
+          "include classification.config\r\n", "include local.rules\r\n"}) {
+        QVERIFY2(conf.contains(line), line);
+    }
+    // The configuration file is one that Snort itself accepts.
+    click("testconfigbutton");
+    auto *console = m_window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
+    QVERIFY(console);
+    QTRY_VERIFY_WITH_TIMEOUT(console->text().endsWith(QStringLiteral("Snort exiting\n")), 10000);
+    QVERIFY2(
+        console->text().contains(QStringLiteral("Snort successfully validated the configuration!")),
+        qPrintable(console->text()));
+    console->close();
+
+    stopConsole();
+    startConsole();
+    m_session->readsettings();
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
+
+    QCOMPARE(control<QLineEdit>("snortexeedit")->text(), m_snort->exePath());
+    QCOMPARE(control<QLineEdit>("directorylogedit")->text(), path(QStringLiteral("log/alert.ids")));
+    QCOMPARE(control<QLineEdit>("idsrulesetedit")->text(), confPath());
+    QVERIFY(control<QCheckBox>("activitycheck")->isChecked());
+    QVERIFY(control<QCheckBox>("actsnort")->isChecked());
+
+    const int row = rowOf("netvarlist", QStringLiteral("SQL_SERVERS"));
+    QVERIFY(row >= 0);
+    QCOMPARE(control<QTreeWidget>("netvarlist")->topLevelItem(row)->text(1),
+             QStringLiteral("10.1.1.0/24"));
+
+    QVERIFY(control<QCheckBox>("prebodetectcheck")->isChecked());
+    QCOMPARE(control<QLineEdit>("bokeyedit")->text(), QStringLiteral("12345"));
+    QVERIFY(control<QCheckBox>("bobruteforcecheck")->isChecked());
+
+    QVERIFY(rowOf("outputtree",
+                  QStringLiteral(
+                      "output alert_syslog: host=10.0.0.2:514, LOG_AUTHPRIV LOG_ALERT")) >= 0);
+
+    QCOMPARE(control<QLabel>("ruleclassificationlabel")->text(),
+             QStringLiteral("classification.config"));
+    const int rules = rowOf("idsrulefilelist", QStringLiteral("local.rules"));
+    QVERIFY(rules >= 0);
+    QCOMPARE(control<QTreeWidget>("idsrulefilelist")->topLevelItem(rules)->checkState(0),
+             Qt::Checked);
+    // Nothing was edited since the file was read.
+    QEXPECT_FAIL("", "reading a file with a preprocessor switched on marks the model changed",
+                 Continue);
+    QVERIFY(!m_session->snortConfig()->wizardchanged());
+    QEXPECT_FAIL("", "reading a file with a preprocessor switched on enables Apply", Continue);
+    QVERIFY(!control<QToolButton>("applybutton")->isEnabled());
+}
+
+void TestConsoleEndToEnd::applyRestartsRunningSnortWithTheNewCommandLine()
+{
+    enterRunnableConfiguration();
+    apply();
+    const QString first = m_window->settings().Commandline;
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(storedCommandline(), first);
+    startSnort();
+    const qint64 firstPid = snortPid();
+    const QStringList firstArguments = processArguments(firstPid);
+    QCOMPARE(firstArguments.value(0), m_snort->exePath());
+    QVERIFY2(!firstArguments.contains(QStringLiteral("-i")), qPrintable(firstArguments.join(u' ')));
+
+    m_window->showpanel(3);
+    control<QLineEdit>("interfaceedit")->setText(QStringLiteral("eth1"));
+    apply();
+
+    const QString second = m_window->settings().Commandline;
+    QCOMPARE(second, first + QStringLiteral(" -i eth1"));
+    QCOMPARE(control<QLineEdit>("snortcommand")->text(), second);
+    QCOMPARE(storedCommandline(), second);
+
+    QVERIFY(processGone(firstPid));
+    const qint64 secondPid = snortPid();
+    QVERIFY(secondPid > 0);
+    QVERIFY(secondPid != firstPid);
+    QVERIFY(m_window->snortrunning());
+    QCOMPARE(processArguments(secondPid),
+             (firstArguments + QStringList{QStringLiteral("-i"), QStringLiteral("eth1")}));
+    QCOMPARE(snortActivities(),
+             (QStringList{QStringLiteral("Snort IDS started"), QStringLiteral("Snort IDS stopped"),
+                          QStringLiteral("Snort IDS started")}));
+
+    click("snortcontrolbutton");
+    QCOMPARE(m_parts.runner->snortProcessId(), 0);
+    QVERIFY(processGone(secondPid));
+    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Start Snort"));
+}
+
+void TestConsoleEndToEnd::killedSnortIsStartedAgainByTheWatch()
+{
+    enterRunnableConfiguration();
+    apply();
+    startSnort();
+    QVERIFY(m_parts.attackcheck->isEnabled());
+    const qint64 killed = snortPid();
+
+    QCOMPARE(::kill(pid_t(killed), SIGKILL), 0);
+    // Waited for outside the event loop, so that only the ticks below see the end.
+    const QDeadlineTimer deadline(5000);
+    while (!processGone(killed) && !deadline.hasExpired())
+        QThread::msleep(10);
+    QVERIFY(processGone(killed));
+
+    m_parts.attackcheck->tick();
+    m_parts.attackcheck->tick();
+
+    const qint64 restarted = snortPid();
+    QVERIFY(restarted > 0);
+    QVERIFY(restarted != killed);
+    QVERIFY(!processGone(restarted));
+    QVERIFY(m_parts.runner->checksnortalive());
+    QVERIFY(m_window->snortrunning());
+    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    QCOMPARE(processArguments(restarted).value(0), m_snort->exePath());
+    QCOMPARE(snortActivities(),
+             (QStringList{QStringLiteral("Snort IDS started"), QStringLiteral("Snort IDS stopped"),
+                          QStringLiteral("Snort IDS started")}));
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
+
+    click("snortcontrolbutton");
+    QVERIFY(processGone(restarted));
+}
+
+QTEST_MAIN(TestConsoleEndToEnd)
+#include "tst_consoleendtoend.moc"
