@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <csignal>
 #include <memory>
@@ -222,7 +223,8 @@ void TestConsoleEndToEnd::enterRunnableConfiguration()
     FileDialog::setNextFileName(path(QStringLiteral("log/alert.ids")));
     click("setlogdirbutton");
     QCOMPARE(control<QLineEdit>("directorylogedit")->text(), path(QStringLiteral("log/alert.ids")));
-    // No page of this console edits the detection switch yet; the chooser above listed the file.
+    // The alert detection page is not assembled: file monitoring is switched on in the settings,
+    // for the file the chooser above listed.
     m_window->settings().Logtodir = true;
     QCOMPARE(m_window->settings().monitoredFiles,
              QStringList{path(QStringLiteral("log/alert.ids"))});
@@ -304,10 +306,12 @@ void TestConsoleEndToEnd::startSnort()
 
 QStringList TestConsoleEndToEnd::snortActivities() const
 {
+    // As page 91 lists them.
+    const QAbstractItemModel *rows = control<QTreeView>("activitylog")->model();
     QStringList details;
-    for (const ActivityLogEntry &entry : m_session->activityLog()->entries()) {
-        if (entry.event == QLatin1String("Snort"))
-            details.append(entry.details);
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->index(row, ActivityLog::EventColumn).data() == QLatin1String("Snort"))
+            details.append(rows->index(row, ActivityLog::DetailsColumn).data().toString());
     }
     return details;
 }
@@ -325,6 +329,8 @@ void TestConsoleEndToEnd::editedPagesAreWrittenAndReadBack()
     enterRunnableConfiguration();
     editWizardPages();
     apply();
+    if (QTest::currentTestFailed())
+        return;
 
     // The file now holds the model: nothing is left to write.
     QEXPECT_FAIL("", "reading back a file with a preprocessor switched on marks the model changed",
@@ -389,10 +395,14 @@ void TestConsoleEndToEnd::applyRestartsRunningSnortWithTheNewCommandLine()
 {
     enterRunnableConfiguration();
     apply();
+    if (QTest::currentTestFailed())
+        return;
     const QString first = m_window->settings().Commandline;
     QVERIFY(!first.isEmpty());
     QCOMPARE(storedCommandline(), first);
     startSnort();
+    if (QTest::currentTestFailed())
+        return;
     const qint64 firstPid = snortPid();
     const QStringList firstArguments = processArguments(firstPid);
     QCOMPARE(firstArguments.value(0), m_snort->exePath());
@@ -429,6 +439,8 @@ void TestConsoleEndToEnd::killedSnortIsStartedAgainByTheWatch()
     enterRunnableConfiguration();
     apply();
     startSnort();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_parts.attackcheck->isEnabled());
     const qint64 killed = snortPid();
 
