@@ -1,10 +1,10 @@
 #include "common/platform/settingstree.h"
+#include "common/platform/terminationsignals.h"
 #include "console/shell/ui/consoleassembly.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/screenshottour.h"
-#include "console/shell/ui/terminationsignals.h"
 
 #include <QApplication>
 #include <QTimer>

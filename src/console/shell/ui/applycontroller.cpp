@@ -22,12 +22,6 @@ namespace {
 
 constexpr int OverviewPageNumber = 9;
 
-// The session names every file beside the program from its folder; the activity log is one.
-QString programFolderOf(const ConsoleSession *session)
-{
-    return QFileInfo(session->activityLog()->filePath()).absolutePath() + QLatin1Char('/');
-}
-
 } // namespace
 
 ApplyController::ApplyController(TForm1 *window, ConsoleSession *session, OverviewPage *overview,
@@ -35,7 +29,7 @@ ApplyController::ApplyController(TForm1 *window, ConsoleSession *session, Overvi
     : QObject(parent), m_window(window), m_session(session), m_overview(overview),
       m_errors(new TConfigErrors(this))
 {
-    const QString programFolder = programFolderOf(session);
+    const QString programFolder = session->programFolder();
     m_apply = std::make_unique<TApplyConfig>(
         m_errors,
         TApplyConfig::Context{programFolder, QCoreApplication::applicationFilePath(), {}});

@@ -20,12 +20,6 @@ namespace {
 constexpr int RulesetEditorPageNumber = 2;
 constexpr int RulesWizardPageNumber = 24;
 
-// The session's program folder: the activity log lives there.
-QString programFolderOf(const ConsoleSession *session)
-{
-    return QFileInfo(session->activityLog()->filePath()).absolutePath() + QLatin1Char('/');
-}
-
 } // namespace
 
 RulesWizardPages installRulesWizard(TForm1 *window, ConsoleSession *session)
@@ -64,7 +58,7 @@ RulesWizardPages installRulesWizard(TForm1 *window, ConsoleSession *session)
             editor->showtext(text);
     };
 
-    const QString programfolder = programFolderOf(session);
+    const QString programfolder = session->programFolder();
     pages.editor->setreader([window, config, wizard, programfolder](const QString &path) {
         TConsoleSettings &settings = window->settings();
         TInlineSettings inlineSettings = inlineSettingsOf(settings);

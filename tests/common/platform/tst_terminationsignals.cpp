@@ -1,4 +1,4 @@
-#include "console/shell/ui/terminationsignals.h"
+#include "common/platform/terminationsignals.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -61,5 +61,5 @@ void TestTerminationSignals::oneInstanceAtATime()
     QVERIFY(third.isActive());
 }
 
-QTEST_MAIN(TestTerminationSignals)
+QTEST_GUILESS_MAIN(TestTerminationSignals)
 #include "tst_terminationsignals.moc"

@@ -1,4 +1,4 @@
-#include "terminationsignals.h"
+#include "common/platform/terminationsignals.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
