@@ -1,11 +1,11 @@
 #include "console/shell/settingsstore.h"
-#include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
 #include "console/snortconf/configreader.h"
 #include "console/snortconf/snortconfig.h"
 #include "console/snortconf/ui/installoutputwizard.h"
 #include "console/snortconf/ui/outputwizardpage.h"
+#include "support/consolefixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -62,18 +61,14 @@ private slots:
     void formsFitThePage();
 
 private:
-    template <typename T> T *control(const char *name) const
-    {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            throw std::runtime_error(name);
-        return widget;
-    }
-    TSnortConfig *config() const { return m_session->snortConfig(); }
+    TSnortConfig *config() const { return m_console->session->snortConfig(); }
     TOutputTree &tree() const { return config()->outputtree; }
-    QTreeWidget *view() const { return control<QTreeWidget>("outputtree"); }
-    void menu(const QString &entry) const { control<QAction>(qPrintable(entry))->trigger(); }
-    void click(const char *name) const { control<QAbstractButton>(name)->click(); }
+    QTreeWidget *view() const { return m_console->control<QTreeWidget>("outputtree"); }
+    void menu(const QString &entry) const
+    {
+        m_console->control<QAction>(qPrintable(entry))->trigger();
+    }
+    void click(const char *name) const { m_console->control<QAbstractButton>(name)->click(); }
     // Sets controls from "name=value" entries: text for edits and lists, "1"/"0" for switches.
     void fill(const QStringList &fields) const;
     void select(TOutputPosition position) const;
@@ -82,9 +77,7 @@ private:
     // Puts lines into the model as a read configuration file leaves them, and shows them.
     void seed(const QList<std::pair<QString, TOutputKind>> &lines);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_window;
-    std::unique_ptr<ConsoleSession> m_session;
+    std::unique_ptr<ConsoleFixture> m_console;
     OutputWizardPage *m_page = nullptr;
 };
 
@@ -119,23 +112,17 @@ int kindof(const QTreeWidgetItem *item)
 
 void TestOutputWizardPage::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    MessageBox::setTestMode(true);
-    MessageBox::clearShown();
-    m_window = std::make_unique<TForm1>();
-    m_session = std::make_unique<ConsoleSession>(m_window.get(), m_dir->path() + QLatin1Char('/'),
-                                                 m_dir->filePath(QStringLiteral("registry.reg")));
-    m_page = installOutputWizard(m_window.get(), m_session.get());
+    m_console = std::make_unique<ConsoleFixture>();
+    QVERIFY(m_console->dir.isValid());
+    m_console->restart();
+    m_page = installOutputWizard(m_console->window.get(), m_console->session.get());
     QVERIFY(m_page);
-    QCOMPARE(m_page->parentWidget(), m_window->pagePanel(23));
+    QCOMPARE(m_page->parentWidget(), m_console->window->pagePanel(23));
 }
 
 void TestOutputWizardPage::cleanup()
 {
-    m_session.reset();
-    m_window.reset();
-    MessageBox::setTestMode(false);
+    m_console.reset();
 }
 
 void TestOutputWizardPage::fill(const QStringList &fields) const
@@ -144,7 +131,7 @@ void TestOutputWizardPage::fill(const QStringList &fields) const
         const qsizetype equals = field.indexOf(QLatin1Char('='));
         const QString name = field.left(equals);
         const QString value = field.mid(equals + 1);
-        QObject *object = m_window->findChild<QObject *>(name);
+        QObject *object = m_console->window->findChild<QObject *>(name);
         if (!object)
             throw std::runtime_error(qPrintable(name));
         if (auto *edit = qobject_cast<QLineEdit *>(object)) {
@@ -177,7 +164,7 @@ QStringList TestOutputWizardPage::visibleForms() const
 {
     QStringList visible;
     for (const QString &name : FormNames) {
-        if (!control<QGroupBox>(qPrintable(name))->isHidden())
+        if (!m_console->control<QGroupBox>(qPrintable(name))->isHidden())
             visible.append(name);
     }
     return visible;
@@ -239,16 +226,16 @@ void TestOutputWizardPage::addMenuShowsOneForm()
     QFETCH(QString, form);
     QFETCH(QString, title);
     QVERIFY(visibleForms().isEmpty());
-    QVERIFY(!control<QToolButton>("applybutton")->isEnabled());
-    QCOMPARE(control<QAction>(qPrintable(entry))->text(), caption);
+    QVERIFY(!m_console->control<QToolButton>("applybutton")->isEnabled());
+    QCOMPARE(m_console->control<QAction>(qPrintable(entry))->text(), caption);
     // Another form open before is hidden by the choice.
     menu(entry == QStringLiteral("csvpluginmenu") ? QStringLiteral("filepluginmenu")
                                                   : QStringLiteral("csvpluginmenu"));
     menu(entry);
     QCOMPARE(visibleForms(), QStringList{form});
-    QCOMPARE(control<QGroupBox>(qPrintable(form))->title(), title);
+    QCOMPARE(m_console->control<QGroupBox>(qPrintable(form))->title(), title);
     QVERIFY(config()->wizardchanged());
-    QVERIFY(control<QToolButton>("applybutton")->isEnabled());
+    QVERIFY(m_console->control<QToolButton>("applybutton")->isEnabled());
     QVERIFY(tree().isempty());
 }
 
@@ -425,14 +412,15 @@ void TestOutputWizardPage::missingFieldsStoreNothing()
 void TestOutputWizardPage::csvFieldButtonAppendsFields()
 {
     menu(QStringLiteral("csvpluginmenu"));
-    auto *fields = control<QComboBox>("idscvslist");
+    auto *fields = m_console->control<QComboBox>("idscvslist");
     QCOMPARE(fields->count(), 24);
     QCOMPARE(fields->currentIndex(), -1);
     for (const char *field : {"timestamp", "msg", "src"}) {
         fields->setCurrentIndex(fields->findText(QLatin1String(field)));
         click("idscsvaddoption");
     }
-    QCOMPARE(control<QLineEdit>("idscsvoptionstext")->text(), QStringLiteral("timestamp,msg,src"));
+    QCOMPARE(m_console->control<QLineEdit>("idscsvoptionstext")->text(),
+             QStringLiteral("timestamp,msg,src"));
 }
 
 void TestOutputWizardPage::csvWithoutFileEndsTheEditButKeepsTheForm()
@@ -441,12 +429,12 @@ void TestOutputWizardPage::csvWithoutFileEndsTheEditButKeepsTheForm()
     select({0, -1});
     click("preeditbutton");
     QVERIFY(m_page->editing());
-    control<QLineEdit>("idsnetcsvedit")->clear();
+    m_console->control<QLineEdit>("idsnetcsvedit")->clear();
     click("addcsvbutton");
 
     QVERIFY(!m_page->editing());
     QVERIFY(!config()->islocked(TEditList::output));
-    QCOMPARE(control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
+    QCOMPARE(m_console->control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
     QCOMPARE(visibleForms(), QStringList{QStringLiteral("csvoutputgroup")});
     QCOMPARE(topTexts(), QStringList{QStringLiteral("output csv: old.csv msg")});
 }
@@ -467,21 +455,22 @@ void TestOutputWizardPage::editSyslogLine()
     QVERIFY(config()->wizardchanged());
     QVERIFY(config()->islocked(TEditList::output));
     QVERIFY(!view()->isEnabled());
-    QVERIFY(!control<QPushButton>("preaddplugin")->isEnabled());
-    QVERIFY(!control<QPushButton>("predeletebutton")->isEnabled());
-    QCOMPARE(control<QPushButton>("preeditbutton")->text(), QStringLiteral("Cancel"));
+    QVERIFY(!m_console->control<QPushButton>("preaddplugin")->isEnabled());
+    QVERIFY(!m_console->control<QPushButton>("predeletebutton")->isEnabled());
+    QCOMPARE(m_console->control<QPushButton>("preeditbutton")->text(), QStringLiteral("Cancel"));
     QCOMPARE(visibleForms(), QStringList{QStringLiteral("syslogoutputgroup")});
-    QCOMPARE(control<QLineEdit>("sysloghost")->text(), QStringLiteral("10.0.0.2"));
-    QCOMPARE(control<QLineEdit>("syslogport")->text(), QStringLiteral("514"));
-    QCOMPARE(control<QComboBox>("syslogfacitilycombo")->currentText(),
+    QCOMPARE(m_console->control<QLineEdit>("sysloghost")->text(), QStringLiteral("10.0.0.2"));
+    QCOMPARE(m_console->control<QLineEdit>("syslogport")->text(), QStringLiteral("514"));
+    QCOMPARE(m_console->control<QComboBox>("syslogfacitilycombo")->currentText(),
              QStringLiteral("LOG_AUTHPRIV"));
-    QCOMPARE(control<QComboBox>("syslogprioritycombo")->currentText(), QStringLiteral("LOG_ALERT"));
-    QVERIFY(control<QAbstractButton>("syslogpidcheck")->isChecked());
-    QVERIFY(!control<QAbstractButton>("syslogconscheck")->isChecked());
-    QVERIFY(!control<QAbstractButton>("syslogdelaycheck")->isChecked());
-    QVERIFY(!control<QAbstractButton>("syslogerrorcheck")->isChecked());
+    QCOMPARE(m_console->control<QComboBox>("syslogprioritycombo")->currentText(),
+             QStringLiteral("LOG_ALERT"));
+    QVERIFY(m_console->control<QAbstractButton>("syslogpidcheck")->isChecked());
+    QVERIFY(!m_console->control<QAbstractButton>("syslogconscheck")->isChecked());
+    QVERIFY(!m_console->control<QAbstractButton>("syslogdelaycheck")->isChecked());
+    QVERIFY(!m_console->control<QAbstractButton>("syslogerrorcheck")->isChecked());
 
-    control<QLineEdit>("syslogport")->setText(QStringLiteral("1514"));
+    m_console->control<QLineEdit>("syslogport")->setText(QStringLiteral("1514"));
     click("addsyslog");
     QCOMPARE(topTexts(), (QStringList{QStringLiteral("output alert_fast: alert.ids"),
                                       QStringLiteral("output alert_syslog: host=10.0.0.2:1514, "
@@ -490,9 +479,9 @@ void TestOutputWizardPage::editSyslogLine()
     QVERIFY(!m_page->editing());
     QVERIFY(!config()->islocked(TEditList::output));
     QVERIFY(view()->isEnabled());
-    QVERIFY(control<QPushButton>("preaddplugin")->isEnabled());
-    QVERIFY(control<QPushButton>("predeletebutton")->isEnabled());
-    QCOMPARE(control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
+    QVERIFY(m_console->control<QPushButton>("preaddplugin")->isEnabled());
+    QVERIFY(m_console->control<QPushButton>("predeletebutton")->isEnabled());
+    QCOMPARE(m_console->control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
     QVERIFY(visibleForms().isEmpty());
     QCOMPARE(view()->topLevelItem(1)->text(0), tree().items().at(1).text);
 }
@@ -506,29 +495,29 @@ void TestOutputWizardPage::editDatabaseLineThenCancel()
     fill({QStringLiteral("dbportedit=3306"), QStringLiteral("dbpassedit=secret"),
           QStringLiteral("dbsensoredit=s1"), QStringLiteral("dbencodecombo=hex"),
           QStringLiteral("dbdetailcombo=Full")});
-    control<QLineEdit>("outputcreatetypeedit")->setText(QStringLiteral("leftover"));
+    m_console->control<QLineEdit>("outputcreatetypeedit")->setText(QStringLiteral("leftover"));
 
     select({0, -1});
     click("preeditbutton");
     QCOMPARE(visibleForms(), QStringList{QStringLiteral("databaseoutputgroup")});
-    QVERIFY(control<QRadioButton>("dblogradio")->isChecked());
-    QCOMPARE(control<QComboBox>("dbtypecombo")->currentText(), QStringLiteral("mysql"));
-    QCOMPARE(control<QLineEdit>("dbuseredit")->text(), QStringLiteral("snort"));
-    QCOMPARE(control<QLineEdit>("dbnamedbedit")->text(), QStringLiteral("snort"));
-    QCOMPARE(control<QLineEdit>("dbhostedit")->text(), QStringLiteral("localhost"));
+    QVERIFY(m_console->control<QRadioButton>("dblogradio")->isChecked());
+    QCOMPARE(m_console->control<QComboBox>("dbtypecombo")->currentText(), QStringLiteral("mysql"));
+    QCOMPARE(m_console->control<QLineEdit>("dbuseredit")->text(), QStringLiteral("snort"));
+    QCOMPARE(m_console->control<QLineEdit>("dbnamedbedit")->text(), QStringLiteral("snort"));
+    QCOMPARE(m_console->control<QLineEdit>("dbhostedit")->text(), QStringLiteral("localhost"));
     for (const char *cleared : {"dbportedit", "dbpassedit", "dbsensoredit"})
-        QCOMPARE(control<QLineEdit>(cleared)->text(), QString());
-    QCOMPARE(control<QComboBox>("dbencodecombo")->currentText(), QString());
-    QCOMPARE(control<QComboBox>("dbdetailcombo")->currentText(), QString());
+        QCOMPARE(m_console->control<QLineEdit>(cleared)->text(), QString());
+    QCOMPARE(m_console->control<QComboBox>("dbencodecombo")->currentText(), QString());
+    QCOMPARE(m_console->control<QComboBox>("dbdetailcombo")->currentText(), QString());
 
-    control<QLineEdit>("dbhostedit")->setText(QStringLiteral("elsewhere"));
+    m_console->control<QLineEdit>("dbhostedit")->setText(QStringLiteral("elsewhere"));
     click("preeditbutton");
     QCOMPARE(topTexts(), QStringList{line});
     QVERIFY(visibleForms().isEmpty());
     QVERIFY(!config()->islocked(TEditList::output));
-    QCOMPARE(control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
-    QCOMPARE(control<QLineEdit>("outputcreatetypeedit")->text(), QString());
-    QVERIFY(control<QPushButton>("preaddplugin")->isEnabled());
+    QCOMPARE(m_console->control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
+    QCOMPARE(m_console->control<QLineEdit>("outputcreatetypeedit")->text(), QString());
+    QVERIFY(m_console->control<QPushButton>("preaddplugin")->isEnabled());
 }
 
 void TestOutputWizardPage::editedLevelIsSorted()
@@ -537,8 +526,8 @@ void TestOutputWizardPage::editedLevelIsSorted()
           {QStringLiteral("output alert_fast: y"), TOutputKind::file}});
     select({0, -1});
     click("preeditbutton");
-    QVERIFY(control<QRadioButton>("filetcpdumpradio")->isChecked());
-    QCOMPARE(control<QLineEdit>("outfilenameedit")->text(), QStringLiteral("x"));
+    QVERIFY(m_console->control<QRadioButton>("filetcpdumpradio")->isChecked());
+    QCOMPARE(m_console->control<QLineEdit>("outfilenameedit")->text(), QStringLiteral("x"));
     click("addfilelog");
     QCOMPARE(topTexts(), (QStringList{QStringLiteral("output alert_fast: y"),
                                       QStringLiteral("output log_tcpdump: x")}));
@@ -566,7 +555,7 @@ void TestOutputWizardPage::editWithoutFormReturnsAtOnce()
     QVERIFY(config()->wizardchanged());
     QVERIFY(!m_page->editing());
     QVERIFY(!config()->islocked(TEditList::output));
-    QCOMPARE(control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
+    QCOMPARE(m_console->control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
     QVERIFY(visibleForms().isEmpty());
     QCOMPARE(topTexts(), QStringList{text});
 }
@@ -596,20 +585,20 @@ void TestOutputWizardPage::editNeedsExactlyOneSelectedItem()
     QVERIFY(!config()->wizardchanged());
 
     // A double click opens the item too.
-    m_window->show();
-    m_window->showpanel(23);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_console->window->show();
+    m_console->window->showpanel(23);
+    QVERIFY(QTest::qWaitForWindowExposed(m_console->window.get()));
     const QRect cell = view()->visualItemRect(view()->topLevelItem(1));
     QVERIFY(cell.isValid());
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY(m_page->editing());
-    QCOMPARE(control<QLineEdit>("outfilenameedit")->text(), QStringLiteral("b"));
+    QCOMPARE(m_console->control<QLineEdit>("outfilenameedit")->text(), QStringLiteral("b"));
 }
 
 void TestOutputWizardPage::ruletypesAreUnique()
 {
-    auto *name = control<QLineEdit>("outputcreatetypeedit");
+    auto *name = m_console->control<QLineEdit>("outputcreatetypeedit");
     QCOMPARE(name->maxLength(), 12);
     click("createtypebutton");
     QVERIFY(tree().isempty());
@@ -622,7 +611,7 @@ void TestOutputWizardPage::ruletypesAreUnique()
     QVERIFY(config()->wizardchanged());
 
     name->setText(QStringLiteral("RedAlert"));
-    control<QRadioButton>("ruletypelogradio")->setChecked(true);
+    m_console->control<QRadioButton>("ruletypelogradio")->setChecked(true);
     click("createtypebutton");
     QCOMPARE(topTexts(), (QStringList{QStringLiteral("redalert"), QStringLiteral("RedAlert")}));
     QVERIFY(MessageBox::shown().isEmpty());
@@ -643,24 +632,25 @@ void TestOutputWizardPage::ruletypesAreUnique()
 
 void TestOutputWizardPage::ruletypeReopenedKeepsItsNameWithTheNewTypeLine()
 {
-    control<QLineEdit>("outputcreatetypeedit")->setText(QStringLiteral("redalert"));
+    m_console->control<QLineEdit>("outputcreatetypeedit")->setText(QStringLiteral("redalert"));
     click("createtypebutton");
-    control<QLineEdit>("outputcreatetypeedit")->clear();
+    m_console->control<QLineEdit>("outputcreatetypeedit")->clear();
     menu(QStringLiteral("filepluginmenu"));
-    control<QLineEdit>("outfilenameedit")->setText(QStringLiteral("alert.ids"));
+    m_console->control<QLineEdit>("outfilenameedit")->setText(QStringLiteral("alert.ids"));
 
     select({0, -1});
     click("preeditbutton");
     QVERIFY(m_page->editing());
     // The file form open before closes: its "Add" cannot reach the open ruletype.
     QVERIFY(visibleForms().isEmpty());
-    QCOMPARE(control<QLineEdit>("outputcreatetypeedit")->text(), QStringLiteral("redalert"));
-    control<QRadioButton>("ruletypelogradio")->setChecked(true);
+    QCOMPARE(m_console->control<QLineEdit>("outputcreatetypeedit")->text(),
+             QStringLiteral("redalert"));
+    m_console->control<QRadioButton>("ruletypelogradio")->setChecked(true);
     click("createtypebutton");
 
     QVERIFY(!m_page->editing());
     QVERIFY(!config()->islocked(TEditList::output));
-    QCOMPARE(control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
+    QCOMPARE(m_console->control<QPushButton>("preeditbutton")->text(), QStringLiteral("Edit"));
     QCOMPARE(topTexts(), QStringList{QStringLiteral("redalert")});
     QCOMPARE(tree().items().first().children.size(), 1);
     QCOMPARE(tree().items().first().children.first().text, QStringLiteral("type log"));
@@ -668,7 +658,7 @@ void TestOutputWizardPage::ruletypeReopenedKeepsItsNameWithTheNewTypeLine()
 
 void TestOutputWizardPage::ruletypeRenamedToAnotherNameIsRemoved()
 {
-    auto *name = control<QLineEdit>("outputcreatetypeedit");
+    auto *name = m_console->control<QLineEdit>("outputcreatetypeedit");
     for (const char *type : {"red", "blue"}) {
         name->setText(QLatin1String(type));
         click("createtypebutton");
@@ -694,7 +684,7 @@ void TestOutputWizardPage::ruletypeRenamedToAnotherNameIsRemoved()
 
 void TestOutputWizardPage::pluginGoesUnderTheSelectedRuletype()
 {
-    control<QLineEdit>("outputcreatetypeedit")->setText(QStringLiteral("redalert"));
+    m_console->control<QLineEdit>("outputcreatetypeedit")->setText(QStringLiteral("redalert"));
     click("createtypebutton");
     seed({{QStringLiteral("output alert_full: full.ids"), TOutputKind::file}});
 
@@ -724,7 +714,7 @@ void TestOutputWizardPage::pluginGoesUnderTheSelectedRuletype()
 
 void TestOutputWizardPage::deleteNeverDeletesATypeLine()
 {
-    control<QLineEdit>("outputcreatetypeedit")->setText(QStringLiteral("redalert"));
+    m_console->control<QLineEdit>("outputcreatetypeedit")->setText(QStringLiteral("redalert"));
     click("createtypebutton");
     select({0, -1});
     menu(QStringLiteral("syslogpluginmenu"));
@@ -760,25 +750,25 @@ void TestOutputWizardPage::reloadRefusedWhileTheTreeIsLocked()
     seed({{QStringLiteral("output alert_fast: alert.ids"), TOutputKind::file}});
     select({0, -1});
     click("preeditbutton");
-    m_window->showpanel(1);
+    m_console->window->showpanel(1);
 
-    emit m_window->resetconfigbuttonClick();
+    emit m_console->window->resetconfigbuttonClick();
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().first().text,
              QStringLiteral("Output plugins wizard: modify the list first"));
-    QCOMPARE(m_window->currentPage(), 23);
+    QCOMPARE(m_console->window->currentPage(), 23);
     QVERIFY(m_page->editing());
 
     click("preeditbutton");
     MessageBox::clearShown();
-    emit m_window->resetconfigbuttonClick();
+    emit m_console->window->resetconfigbuttonClick();
     for (const MessageBox::Shown &box : MessageBox::shown())
         QVERIFY(box.text != QStringLiteral("Output plugins wizard: modify the list first"));
 }
 
 void TestOutputWizardPage::treeFollowsTheSettingsLoad()
 {
-    const QString conf = m_dir->filePath(QStringLiteral("snort.conf"));
+    const QString conf = m_console->dir.filePath(QStringLiteral("snort.conf"));
     QFile file(conf);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("output alert_fast: alert.ids\r\n"
@@ -795,12 +785,12 @@ void TestOutputWizardPage::treeFollowsTheSettingsLoad()
     file.close();
     TConsoleSettings settings;
     settings.Rulefile = conf;
-    SettingsStore store(m_dir->filePath(QStringLiteral("registry.reg")),
-                        m_dir->filePath(QStringLiteral("registry.key")));
+    SettingsStore store(m_console->treePath(),
+                        m_console->dir.filePath(QStringLiteral("registry.key")));
     QString error;
     QVERIFY2(store.save(settings, &error), qPrintable(error));
 
-    m_session->readsettings();
+    m_console->session->readsettings();
     QCOMPARE(view()->topLevelItemCount(), 7);
     const QList<int> kinds{1, 7, 3, 4, 5, 6, 0};
     QList<int> shown;
@@ -830,7 +820,7 @@ void TestOutputWizardPage::treeFollowsTheSettingsLoad()
     file.write("output log_tcpdump: tcpdump.log\r\n");
     file.close();
     ReadContext context;
-    context.programfolder = m_dir->path() + QLatin1Char('/');
+    context.programfolder = m_console->programFolder();
     QCOMPARE(readconf(conf, *config(), context, &error), ReadConfResult::read);
     QCOMPARE(view()->topLevelItemCount(), 1);
     QCOMPARE(view()->topLevelItem(0)->text(0), QStringLiteral("output log_tcpdump: tcpdump.log"));
@@ -862,18 +852,18 @@ void TestOutputWizardPage::formsFitThePage()
            TOutputKind::snmp},
           {QStringLiteral("output csv: a.csv msg"), TOutputKind::csv},
           {QStringLiteral("output alert_prelude"), TOutputKind::none}});
-    m_window->show();
-    m_window->showpanel(23);
+    m_console->window->show();
+    m_console->window->showpanel(23);
     menu(entry);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const QPixmap picture = m_window->grab();
+    QVERIFY(QTest::qWaitForWindowExposed(m_console->window.get()));
+    const QPixmap picture = m_console->window->grab();
     QVERIFY(!picture.isNull());
     const QString folder = qEnvironmentVariable("QV_OUTPUT_WIZARD_SHOTS");
     if (!folder.isEmpty())
         picture.save(folder + QLatin1Char('/') + entry + QStringLiteral(".png"));
 
     // Every control of the page lies inside the page and shows its whole caption.
-    QWidget *panel = m_window->pagePanel(23);
+    QWidget *panel = m_console->window->pagePanel(23);
     const QRect area = panel->rect();
     for (QWidget *widget : panel->findChildren<QWidget *>()) {
         if (!widget->isVisibleTo(panel) || qobject_cast<QMenu *>(widget))
