@@ -2,17 +2,16 @@
 #include "console/runner/ui/consolewindow.h"
 #include "console/runner/ui/runnerinstall.h"
 #include "console/shell/activitylog.h"
-#include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/consoletray.h"
 #include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
+#include "support/consolefixture.h"
 #include "support/snortsimsetup.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <csignal>
@@ -43,53 +42,36 @@ private slots:
     void executableChooser();
 
 private:
-    template <typename T> T *control(const char *name) const
-    {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            throw std::runtime_error(name);
-        return widget;
-    }
     QStringList snortActivities() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ConsoleFixture> m_console;
     std::unique_ptr<SnortSimSetup> m_snort;
-    std::unique_ptr<TForm1> m_window;
-    std::unique_ptr<ConsoleSession> m_session;
     SnortRunner *m_runner = nullptr;
 };
 
 void TestRunnerInstall::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_console = std::make_unique<ConsoleFixture>();
+    QVERIFY(m_console->dir.isValid());
     m_snort = std::make_unique<SnortSimSetup>();
     QVERIFY(m_snort->isValid());
-    MessageBox::setTestMode(true);
-    MessageBox::clearShown();
-    FileDialog::setTestMode(true);
     FileDialog::clearAsked();
-    m_window = std::make_unique<TForm1>();
-    m_session = std::make_unique<ConsoleSession>(m_window.get(), m_dir->path() + QLatin1Char('/'),
-                                                 m_dir->filePath(QStringLiteral("registry.reg")));
-    m_runner = installRunner(m_window.get(), m_session.get());
+    m_console->restart();
+    m_runner = installRunner(m_console->window.get(), m_console->session.get());
     QVERIFY(m_runner);
-    m_snort->applyTo(m_window->settings());
+    m_snort->applyTo(m_console->window->settings());
 }
 
 void TestRunnerInstall::cleanup()
 {
-    m_session.reset();
-    m_window.reset();
+    m_console.reset();
     m_snort.reset();
-    MessageBox::setTestMode(false);
-    FileDialog::setTestMode(false);
 }
 
 QStringList TestRunnerInstall::snortActivities() const
 {
     QStringList details;
-    for (const ActivityLogEntry &entry : m_session->activityLog()->entries())
+    for (const ActivityLogEntry &entry : m_console->session->activityLog()->entries())
         if (entry.event == QLatin1String("Snort"))
             details.append(entry.details);
     return details;
@@ -97,13 +79,13 @@ QStringList TestRunnerInstall::snortActivities() const
 
 void TestRunnerInstall::buttonAndTrayStartAndStop()
 {
-    ConsoleTray *tray = m_window->tray();
+    ConsoleTray *tray = m_console->window->tray();
     QVERIFY(tray->showsStoppedImage());
-    control<QToolButton>("snortcontrolbutton")->click();
+    m_console->control<QToolButton>("snortcontrolbutton")->click();
     const qint64 pid = m_runner->snortProcessId();
     QVERIFY(pid > 0);
-    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
-    QVERIFY(m_window->snortrunning());
+    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    QVERIFY(m_console->window->snortrunning());
     QVERIFY(!tray->startSnortAction()->isEnabled());
     QVERIFY(tray->stopSnortAction()->isEnabled());
     QVERIFY(!tray->showsStoppedImage());
@@ -112,8 +94,8 @@ void TestRunnerInstall::buttonAndTrayStartAndStop()
     tray->stopSnortAction()->trigger();
     QCOMPARE(m_runner->snortProcessId(), 0);
     QVERIFY(::kill(pid_t(pid), 0) != 0);
-    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Start Snort"));
-    QVERIFY(!m_window->snortrunning());
+    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Start Snort"));
+    QVERIFY(!m_console->window->snortrunning());
     QVERIFY(tray->startSnortAction()->isEnabled());
     QVERIFY(!tray->stopSnortAction()->isEnabled());
     QVERIFY(tray->showsStoppedImage());
@@ -127,8 +109,8 @@ void TestRunnerInstall::buttonAndTrayStartAndStop()
 
 void TestRunnerInstall::notAppliedIsRefusedBySession()
 {
-    m_window->settings().configapplied = false;
-    control<QToolButton>("snortcontrolbutton")->click();
+    m_console->window->settings().configapplied = false;
+    m_console->control<QToolButton>("snortcontrolbutton")->click();
     QCOMPARE(m_runner->snortProcessId(), 0);
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().first().text,
@@ -137,7 +119,7 @@ void TestRunnerInstall::notAppliedIsRefusedBySession()
 
 void TestRunnerInstall::killedSnortIsRestartedAndLogged()
 {
-    m_session->snortcontrol();
+    m_console->session->snortcontrol();
     const qint64 first = m_runner->snortProcessId();
     QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
     bool restarted = false;
@@ -148,8 +130,8 @@ void TestRunnerInstall::killedSnortIsRestartedAndLogged()
     QVERIFY(restarted);
     QVERIFY(m_runner->snortProcessId() != first);
     QVERIFY(m_runner->checksnortalive());
-    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
-    QVERIFY(!m_window->tray()->showsStoppedImage());
+    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    QVERIFY(!m_console->window->tray()->showsStoppedImage());
     QCOMPARE(snortActivities(),
              (QStringList{QStringLiteral("Snort IDS started"), QStringLiteral("Snort IDS stopped"),
                           QStringLiteral("Snort IDS started")}));
@@ -157,16 +139,16 @@ void TestRunnerInstall::killedSnortIsRestartedAndLogged()
 
 void TestRunnerInstall::killedSnortWithNorestartShowsStopped()
 {
-    m_window->settings().Norestart = true;
-    m_session->snortcontrol();
+    m_console->window->settings().Norestart = true;
+    m_console->session->snortcontrol();
     QCOMPARE(::kill(pid_t(m_runner->snortProcessId()), SIGKILL), 0);
     QTest::qWait(1000);
     QVERIFY(!m_runner->checksnortalive());
     QCOMPARE(m_runner->snortProcessId(), 0);
-    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Start Snort"));
-    QVERIFY(!m_window->snortrunning());
-    QVERIFY(m_window->tray()->showsStoppedImage());
-    QVERIFY(m_window->tray()->startSnortAction()->isEnabled());
+    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Start Snort"));
+    QVERIFY(!m_console->window->snortrunning());
+    QVERIFY(m_console->window->tray()->showsStoppedImage());
+    QVERIFY(m_console->window->tray()->startSnortAction()->isEnabled());
     QCOMPARE(snortActivities(), (QStringList{QStringLiteral("Snort IDS started"),
                                              QStringLiteral("Snort IDS stopped")}));
 }
@@ -188,11 +170,11 @@ void TestRunnerInstall::snortConsoleWindow()
     QFETCH(bool, minimize);
     QFETCH(bool, visible);
     QFETCH(bool, minimized);
-    m_window->settings().Noprocess = noprocess;
-    m_window->settings().Minimizeconsole = minimize;
-    auto *console = m_window->findChild<ConsoleWindow *>(QStringLiteral("snortconsole"));
+    m_console->window->settings().Noprocess = noprocess;
+    m_console->window->settings().Minimizeconsole = minimize;
+    auto *console = m_console->window->findChild<ConsoleWindow *>(QStringLiteral("snortconsole"));
     QVERIFY(console);
-    m_session->snortcontrol();
+    m_console->session->snortcontrol();
     QCOMPARE(console->isVisible(), visible);
     QCOMPARE(console->isMinimized(), minimized);
     QCOMPARE(console->testAttribute(Qt::WA_ShowWithoutActivating), minimized);
@@ -200,17 +182,17 @@ void TestRunnerInstall::snortConsoleWindow()
     // The output is there whether or not the window shows.
     QTRY_VERIFY(console->text().contains(QStringLiteral("Commencing packet processing")));
 
-    m_window->setSnortControlCaption(QStringLiteral("&Stop Snort"));
-    m_session->snortcontrol();
+    m_console->window->setSnortControlCaption(QStringLiteral("&Stop Snort"));
+    m_console->session->snortcontrol();
     QVERIFY(!console->isVisible());
 }
 
 void TestRunnerInstall::testConsoleWindowShowsTheTestAndClosesWithEnter()
 {
-    auto *console = m_window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
+    auto *console = m_console->window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
     QVERIFY(console);
     QVERIFY(!console->isVisible());
-    control<QToolButton>("testconfigbutton")->click();
+    m_console->control<QToolButton>("testconfigbutton")->click();
     QVERIFY(console->isVisible());
     QCOMPARE(console->windowTitle(),
              QStringLiteral("Quorvane Snort console - Press ENTER to close this console"));
@@ -220,7 +202,7 @@ void TestRunnerInstall::testConsoleWindowShowsTheTestAndClosesWithEnter()
         QStringLiteral("Snort successfully validated the configuration!\n")));
 
     // Start is refused while the console is open.
-    control<QToolButton>("snortcontrolbutton")->click();
+    m_console->control<QToolButton>("snortcontrolbutton")->click();
     QCOMPARE(MessageBox::shown().last().text, QStringLiteral("Close the configuration test first"));
     QCOMPARE(m_runner->snortProcessId(), 0);
 
@@ -230,15 +212,15 @@ void TestRunnerInstall::testConsoleWindowShowsTheTestAndClosesWithEnter()
     QVERIFY(!m_runner->testconsoleopen());
     QVERIFY(!console->isVisible());
 
-    control<QToolButton>("snortcontrolbutton")->click();
+    m_console->control<QToolButton>("snortcontrolbutton")->click();
     QVERIFY(m_runner->snortProcessId() > 0);
 }
 
 void TestRunnerInstall::testConsoleClosedByItsCloseBox()
 {
-    auto *console = m_window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
+    auto *console = m_console->window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
     QVERIFY(console);
-    emit m_window->starttestconfig();
+    emit m_console->window->starttestconfig();
     QVERIFY(m_runner->testconsoleopen());
     QVERIFY(console->isVisible());
     console->close();
@@ -248,9 +230,9 @@ void TestRunnerInstall::testConsoleClosedByItsCloseBox()
 
 void TestRunnerInstall::exitStopsSnort()
 {
-    m_session->snortcontrol();
+    m_console->session->snortcontrol();
     const qint64 pid = m_runner->snortProcessId();
-    m_window->formexit();
+    m_console->window->formexit();
     QVERIFY(::kill(pid_t(pid), 0) != 0);
     QCOMPARE(snortActivities(), (QStringList{QStringLiteral("Snort IDS started"),
                                              QStringLiteral("Snort IDS stopped")}));
@@ -287,11 +269,11 @@ void TestRunnerInstall::executableChooser()
         return text.replace(QLatin1Char('@'), m_snort->root())
             .replace(QLatin1Char('#'), m_snort->exePath());
     };
-    auto *edit = control<QLineEdit>("snortexeedit");
+    auto *edit = m_console->control<QLineEdit>("snortexeedit");
     edit->setText(fill(current));
-    m_window->setApplyEnabled(false);
+    m_console->window->setApplyEnabled(false);
     FileDialog::setNextFileName(fill(answer));
-    control<QToolButton>("setsnortexe")->click();
+    m_console->control<QToolButton>("setsnortexe")->click();
 
     QCOMPARE(FileDialog::asked().size(), 1);
     QCOMPARE(FileDialog::asked().first().kind, FileDialog::Kind::Open);
@@ -299,7 +281,8 @@ void TestRunnerInstall::executableChooser()
     QCOMPARE(FileDialog::asked().first().dir, fill(dir));
     QVERIFY(FileDialog::asked().first().filter.startsWith(QStringLiteral("Snort EXE (")));
     QCOMPARE(edit->text(), fill(result));
-    QCOMPARE(control<QToolButton>("applybutton")->isEnabled(), fill(result) != fill(current));
+    QCOMPARE(m_console->control<QToolButton>("applybutton")->isEnabled(),
+             fill(result) != fill(current));
 }
 
 QTEST_MAIN(TestRunnerInstall)

@@ -1,9 +1,9 @@
 #include "common/platform/systemdservicemanager.h"
 #include "console/runner/ui/serviceconsole.h"
 #include "console/runner/ui/servicehandling.h"
-#include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
+#include "support/consolefixture.h"
 #include "support/manualserviceclock.h"
 #include "support/scriptedservicemanager.h"
 
@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -51,19 +50,17 @@ private:
         QStringList lines;
     };
 
-    QString snortExe() const { return m_dir->filePath(QStringLiteral("snort bin/snort")); }
+    QString snortExe() const { return m_console->dir.filePath(QStringLiteral("snort bin/snort")); }
     void applySettings(bool serviceMode);
     QList<Closed> closedConsoles() const;
     QCheckBox *box() const
     {
-        return m_window->findChild<QCheckBox *>(QStringLiteral("snortservicebox"));
+        return m_console->window->findChild<QCheckBox *>(QStringLiteral("snortservicebox"));
     }
     QStringList boxTexts() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ConsoleFixture> m_console;
     std::unique_ptr<ScriptedServiceManager> m_manager;
-    std::unique_ptr<TForm1> m_window;
-    std::unique_ptr<ConsoleSession> m_session;
     ServiceHandling *m_handling = nullptr;
     std::unique_ptr<QSignalSpy> m_closed;
     QList<int> m_pauses;
@@ -71,23 +68,19 @@ private:
 
 void TestServiceHandling::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("snort bin"))));
+    m_console = std::make_unique<ConsoleFixture>();
+    QVERIFY(m_console->dir.isValid());
+    QVERIFY(QDir().mkpath(m_console->dir.filePath(QStringLiteral("snort bin"))));
     QFile exe(snortExe());
     QVERIFY(exe.open(QIODevice::WriteOnly));
     exe.write("#!/bin/sh\n");
     exe.close();
     QVERIFY(exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner));
 
-    MessageBox::setTestMode(true);
-    MessageBox::clearShown();
     m_manager = std::make_unique<ScriptedServiceManager>();
-    m_window = std::make_unique<TForm1>();
-    m_session = std::make_unique<ConsoleSession>(m_window.get(), m_dir->path() + QLatin1Char('/'),
-                                                 m_dir->filePath(QStringLiteral("registry.reg")));
-    QVERIFY(serviceHandling(m_window.get()) == nullptr);
-    m_handling = installServiceControl(m_window.get(), m_session.get());
+    m_console->restart();
+    QVERIFY(serviceHandling(m_console->window.get()) == nullptr);
+    m_handling = installServiceControl(m_console->window.get(), m_console->session.get());
     m_handling->setPause([this](int milliseconds) { m_pauses << milliseconds; });
     m_closed = std::make_unique<QSignalSpy>(m_handling, &ServiceHandling::consoleClosed);
     m_pauses.clear();
@@ -96,15 +89,13 @@ void TestServiceHandling::init()
 void TestServiceHandling::cleanup()
 {
     m_closed.reset();
-    m_session.reset();
-    m_window.reset();
+    m_console.reset();
     m_manager.reset();
-    MessageBox::setTestMode(false);
 }
 
 void TestServiceHandling::applySettings(bool serviceMode)
 {
-    TConsoleSettings &settings = m_window->settings();
+    TConsoleSettings &settings = m_console->window->settings();
     settings.Snortexeedit = snortExe();
     settings.Commandline = QLatin1Char('"') + snortExe() +
                            QStringLiteral("\" -c /etc/snort/snort.conf -l '/var/log/snort logs' "
@@ -131,8 +122,8 @@ QStringList TestServiceHandling::boxTexts() const
 
 void TestServiceHandling::installedOnTheWindow()
 {
-    QCOMPARE(serviceHandling(m_window.get()), m_handling);
-    QCOMPARE(m_handling->parent(), m_window.get());
+    QCOMPARE(serviceHandling(m_console->window.get()), m_handling);
+    QCOMPARE(m_handling->parent(), m_console->window.get());
 }
 
 void TestServiceHandling::applyInServiceModeRemovesInstallsAndSetsAutostart()
@@ -151,7 +142,7 @@ void TestServiceHandling::applyInServiceModeRemovesInstallsAndSetsAutostart()
              (QStringList{QStringLiteral("-c"), QStringLiteral("/etc/snort/snort.conf"),
                           QStringLiteral("-l"), QStringLiteral("/var/log/snort logs"),
                           QStringLiteral("-i"), QStringLiteral("eth0")}));
-    QCOMPARE(definition.workingFolder, m_dir->filePath(QStringLiteral("snort bin")));
+    QCOMPARE(definition.workingFolder, m_console->dir.filePath(QStringLiteral("snort bin")));
     QVERIFY(m_manager->autoStart(QStringLiteral("SnortSvc")));
 
     const QList<Closed> closed = closedConsoles();
@@ -168,7 +159,7 @@ void TestServiceHandling::applyInServiceModeRemovesInstallsAndSetsAutostart()
     QCOMPARE(m_pauses, QList<int>{5000});
     QVERIFY(MessageBox::shown().isEmpty());
     // The console windows are gone once the commands have ended.
-    QVERIFY(m_window->findChildren<ServiceConsole *>().isEmpty());
+    QVERIFY(m_console->window->findChildren<ServiceConsole *>().isEmpty());
 }
 
 void TestServiceHandling::applyOutsideServiceModeOnlySetsAutostart_data()
@@ -207,10 +198,10 @@ void TestServiceHandling::runningServiceIsStoppedBeforeItIsRemoved()
 {
     m_manager->addService(QStringLiteral("SnortSvc"), ServiceRunning);
     applySettings(true);
-    m_window->setSnortControlCaption(QStringLiteral("&Start Snort"));
+    m_console->window->setSnortControlCaption(QStringLiteral("&Start Snort"));
     QString captionAtToggle;
-    m_session->seams().startOrStopSnort = [&] {
-        captionAtToggle = m_window->snortControlCaption();
+    m_console->session->seams().startOrStopSnort = [&] {
+        captionAtToggle = m_console->window->snortControlCaption();
         m_manager->setStatus(QStringLiteral("SnortSvc"), ServiceStatus{ServiceStopped, 0, 0});
         m_manager->clearCalls();
     };
@@ -247,7 +238,7 @@ void TestServiceHandling::failedRemovalIsReportedAndInstallationGoesOn()
 void TestServiceHandling::unsplittableCommandLineIsNotInstalled()
 {
     applySettings(true);
-    m_window->settings().Commandline += QStringLiteral(" -l \"/var/log/open");
+    m_console->window->settings().Commandline += QStringLiteral(" -l \"/var/log/open");
     m_handling->applyservice();
     QVERIFY(!m_manager->calls().contains(QStringLiteral("install SnortSvc")));
     QCOMPARE(boxTexts(), QStringList{QStringLiteral("Error: Snort service not installed")});
@@ -286,7 +277,7 @@ void TestServiceHandling::serviceBox()
     m_manager->clearCalls();
     m_closed->clear();
     MessageBox::clearShown();
-    m_window->settings().configapplied = applied;
+    m_console->window->settings().configapplied = applied;
 
     if (byClick)
         QTest::mouseClick(box(), Qt::LeftButton);
@@ -302,7 +293,7 @@ void TestServiceHandling::serviceBox()
         QCOMPARE(MessageBox::shown().first().text,
                  QStringLiteral("Setup a configuration first by clicking on \"Apply\""));
     // Service mode itself changes only at the next Apply.
-    QCOMPARE(m_window->settings().Snortservice, false);
+    QCOMPARE(m_console->window->settings().Snortservice, false);
 }
 
 void TestServiceHandling::applyOverSystemdWritesTheUnit()
@@ -351,7 +342,7 @@ void TestServiceHandling::consoleWindowLooksLikeAConsole()
     m_manager->addService(QStringLiteral("SnortSvc"));
     applySettings(true);
     m_handling->setPause([&](int) {
-        const auto consoles = m_window->findChildren<ServiceConsole *>();
+        const auto consoles = m_console->window->findChildren<ServiceConsole *>();
         QCOMPARE(consoles.size(), 1);
         ServiceConsole *console = consoles.first();
         QVERIFY(console->isVisible());

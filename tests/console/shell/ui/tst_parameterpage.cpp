@@ -1,11 +1,11 @@
 #include "console/shell/settingsstore.h"
-#include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/installapply.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
 #include "console/shell/ui/parameterpage.h"
 #include "console/snortconf/snortconfig.h"
+#include "support/consolefixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -52,53 +51,37 @@ private slots:
     void windowKeepsItsFixedSize();
 
 private:
-    template <typename T> T *control(const char *name) const
-    {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
     bool shown(const char *name) const
     {
-        return !m_window->findChild<QWidget *>(QLatin1String(name))->isHidden();
+        return !m_console->window->findChild<QWidget *>(QLatin1String(name))->isHidden();
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_window;
-    std::unique_ptr<ConsoleSession> m_session;
+    std::unique_ptr<ConsoleFixture> m_console;
 };
 
 void TestParameterPage::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    MessageBox::setTestMode(true);
-    FileDialog::setTestMode(true);
+    m_console = std::make_unique<ConsoleFixture>();
+    QVERIFY(m_console->dir.isValid());
     FileDialog::clearAsked();
-    m_window = std::make_unique<TForm1>();
-    m_session = std::make_unique<ConsoleSession>(m_window.get(), m_dir->path() + QLatin1Char('/'),
-                                                 m_dir->filePath(QStringLiteral("registry.reg")));
-    installApply(m_window.get(), m_session.get());
+    m_console->restart();
+    installApply(m_console->window.get(), m_console->session.get());
 }
 
 void TestParameterPage::cleanup()
 {
-    m_session.reset();
-    m_window.reset();
-    FileDialog::setTestMode(false);
-    MessageBox::setTestMode(false);
+    m_console.reset();
 }
 
 void TestParameterPage::startsOnSnort2WithARPHidden()
 {
-    QVERIFY(control<QRadioButton>("Snort20radio")->isChecked());
+    QVERIFY(m_console->control<QRadioButton>("Snort20radio")->isChecked());
     QVERIFY(!shown("incarpcheck"));
     QVERIFY(!shown("logsysloggroup"));
     QVERIFY(shown("incstreamcheck"));
-    QVERIFY(control<QRadioButton>("modefullradio")->isChecked());
-    QVERIFY(control<QRadioButton>("referenceurlradio")->isChecked());
-    QVERIFY(control<QRadioButton>("incchecksumallradio")->isChecked());
+    QVERIFY(m_console->control<QRadioButton>("modefullradio")->isChecked());
+    QVERIFY(m_console->control<QRadioButton>("referenceurlradio")->isChecked());
+    QVERIFY(m_console->control<QRadioButton>("incchecksumallradio")->isChecked());
 }
 
 void TestParameterPage::versionRadiosShowAndHide_data()
@@ -123,11 +106,13 @@ void TestParameterPage::versionRadiosShowAndHide()
     QFETCH(QString, radio);
     QFETCH(QList<bool>, visible);
     // Start from the other end so that every row changes something.
-    control<QRadioButton>(radio == QLatin1String("snort17radio") ? "Snort20radio" : "snort17radio")
+    m_console
+        ->control<QRadioButton>(radio == QLatin1String("snort17radio") ? "Snort20radio"
+                                                                       : "snort17radio")
         ->setChecked(true);
-    control<QCheckBox>("snortservicebox")->setChecked(true);
-    m_window->setApplyEnabled(false);
-    m_window->findChild<QRadioButton *>(radio)->click();
+    m_console->control<QCheckBox>("snortservicebox")->setChecked(true);
+    m_console->window->setApplyEnabled(false);
+    m_console->window->findChild<QRadioButton *>(radio)->click();
     const char *names[] = {"logsysloggroup",    "incarpcheck",         "incstreamcheck",
                            "increferencecheck", "referencegroup",      "incutcstampcheck",
                            "incyearcheck",      "incchecksumcheckbox", "incchecksumgroup",
@@ -136,9 +121,9 @@ void TestParameterPage::versionRadiosShowAndHide()
     for (const char *name : names)
         actual.append(shown(name));
     QCOMPARE(actual, visible);
-    QCOMPARE(control<QCheckBox>("snortservicebox")->isChecked(),
+    QCOMPARE(m_console->control<QCheckBox>("snortservicebox")->isChecked(),
              radio != QLatin1String("snort17radio"));
-    QVERIFY(control<QToolButton>("applybutton")->isEnabled());
+    QVERIFY(m_console->control<QToolButton>("applybutton")->isEnabled());
     // Every other option box stays visible.
     for (const char *name : {"alertcheck", "tcpdumplogcheck", "loggingcheck", "remotesyslogcheck",
                              "logtoeventcheck", "filtersetcheck", "incdump802check",
@@ -148,20 +133,20 @@ void TestParameterPage::versionRadiosShowAndHide()
 
 void TestParameterPage::hiddenBoxKeepsItsState()
 {
-    control<QRadioButton>("Snort18radio")->setChecked(true);
-    control<QCheckBox>("incarpcheck")->setChecked(true);
-    control<QCheckBox>("incyearcheck")->setChecked(true);
-    control<QRadioButton>("Snort20radio")->setChecked(true);
-    control<QRadioButton>("snort17radio")->setChecked(true);
-    control<QRadioButton>("Snort20radio")->setChecked(true);
+    m_console->control<QRadioButton>("Snort18radio")->setChecked(true);
+    m_console->control<QCheckBox>("incarpcheck")->setChecked(true);
+    m_console->control<QCheckBox>("incyearcheck")->setChecked(true);
+    m_console->control<QRadioButton>("Snort20radio")->setChecked(true);
+    m_console->control<QRadioButton>("snort17radio")->setChecked(true);
+    m_console->control<QRadioButton>("Snort20radio")->setChecked(true);
     QVERIFY(!shown("incarpcheck"));
-    QVERIFY(control<QCheckBox>("incarpcheck")->isChecked());
-    QVERIFY(control<QCheckBox>("incyearcheck")->isChecked());
+    QVERIFY(m_console->control<QCheckBox>("incarpcheck")->isChecked());
+    QVERIFY(m_console->control<QCheckBox>("incyearcheck")->isChecked());
     QString error;
-    m_window->settings().configapplied = true;
-    QVERIFY(m_session->writesettings(&error));
-    QVERIFY(m_window->settings().ARP);
-    QVERIFY(m_window->settings().Year);
+    m_console->window->settings().configapplied = true;
+    QVERIFY(m_console->session->writesettings(&error));
+    QVERIFY(m_console->window->settings().ARP);
+    QVERIFY(m_console->window->settings().Year);
 }
 
 void TestParameterPage::optionBoxesEnableTheirGroups_data()
@@ -194,14 +179,14 @@ void TestParameterPage::optionBoxesEnableTheirGroups()
 {
     QFETCH(QString, box);
     QFETCH(QStringList, controls);
-    control<QRadioButton>("Snort18radio")->setChecked(true);
-    auto *check = m_window->findChild<QCheckBox *>(box);
+    m_console->control<QRadioButton>("Snort18radio")->setChecked(true);
+    auto *check = m_console->window->findChild<QCheckBox *>(box);
     for (const bool on : {true, false}) {
-        m_window->setApplyEnabled(false);
+        m_console->window->setApplyEnabled(false);
         check->setChecked(on);
         for (const QString &name : controls)
-            QCOMPARE(m_window->findChild<QWidget *>(name)->isEnabled(), on);
-        QVERIFY(control<QToolButton>("applybutton")->isEnabled());
+            QCOMPARE(m_console->window->findChild<QWidget *>(name)->isEnabled(), on);
+        QVERIFY(m_console->control<QToolButton>("applybutton")->isEnabled());
     }
 }
 
@@ -222,7 +207,7 @@ void TestParameterPage::syslogPortKeepsOnlyValidPorts()
 {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    auto *port = control<QLineEdit>("syslogportedit");
+    auto *port = m_console->control<QLineEdit>("syslogportedit");
     port->setText(QStringLiteral("51"));
     QTest::keyClicks(port, typed.mid(2));
     port->setText(typed);
@@ -243,17 +228,17 @@ void TestParameterPage::snapLengthKeepsOnlyPositiveNumbers()
 {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    control<QLineEdit>("snaplenedit")->setText(typed);
-    QCOMPARE(control<QLineEdit>("snaplenedit")->text(), kept);
+    m_console->control<QLineEdit>("snaplenedit")->setText(typed);
+    QCOMPARE(m_console->control<QLineEdit>("snaplenedit")->text(), kept);
     // The minimum TTL field shares the handler but is itself never cleared.
-    control<QLineEdit>("incminttl")->setText(QStringLiteral("x"));
-    QCOMPARE(control<QLineEdit>("incminttl")->text(), QStringLiteral("x"));
-    QCOMPARE(control<QLineEdit>("snaplenedit")->text(), kept);
+    m_console->control<QLineEdit>("incminttl")->setText(QStringLiteral("x"));
+    QCOMPARE(m_console->control<QLineEdit>("incminttl")->text(), QStringLiteral("x"));
+    QCOMPARE(m_console->control<QLineEdit>("snaplenedit")->text(), kept);
 }
 
 void TestParameterPage::updateListsAndAdapterChoice()
 {
-    auto *page = m_window->pagePanel(3)->findChild<ParameterPage *>();
+    auto *page = m_console->window->pagePanel(3)->findChild<ParameterPage *>();
     QVERIFY(page);
     page->setNetworkChoicesSource([] {
         return networkchoices({QStringLiteral("10.0.0.5"), QStringLiteral("192.168.1.2")},
@@ -261,22 +246,22 @@ void TestParameterPage::updateListsAndAdapterChoice()
                                 {QStringLiteral("wlan0"), QString()}},
                                QString()});
     });
-    auto *ipedit = control<QComboBox>("ipedit");
+    auto *ipedit = m_console->control<QComboBox>("ipedit");
     ipedit->setEditText(QStringLiteral("10.1.0.0/16"));
-    control<QToolButton>("IPupdatebutton")->click();
+    m_console->control<QToolButton>("IPupdatebutton")->click();
     QCOMPARE(ipedit->count(), 2);
     QCOMPARE(ipedit->itemText(1), QStringLiteral("192.168.1.2"));
     QCOMPARE(ipedit->currentText(), QStringLiteral("10.1.0.0/16"));
-    auto *adapters = control<QListWidget>("adapterlist");
+    auto *adapters = m_console->control<QListWidget>("adapterlist");
     QCOMPARE(adapters->count(), 2);
     QCOMPARE(adapters->item(0)->text(), QStringLiteral("1: eth0"));
     QCOMPARE(adapters->item(1)->text(), QStringLiteral("2: wlan0"));
 
-    m_window->setApplyEnabled(false);
+    m_console->window->setApplyEnabled(false);
     adapters->setCurrentRow(1);
     emit adapters->itemClicked(adapters->item(1));
-    QCOMPARE(control<QLineEdit>("interfaceedit")->text(), QStringLiteral("wlan0"));
-    QVERIFY(control<QToolButton>("applybutton")->isEnabled());
+    QCOMPARE(m_console->control<QLineEdit>("interfaceedit")->text(), QStringLiteral("wlan0"));
+    QVERIFY(m_console->control<QToolButton>("applybutton")->isEnabled());
 
     ipedit->setCurrentIndex(0);
     TConsoleSettings settings;
@@ -287,61 +272,63 @@ void TestParameterPage::updateListsAndAdapterChoice()
 
 void TestParameterPage::shownPageRefreshesTheLists()
 {
-    auto *page = m_window->pagePanel(3)->findChild<ParameterPage *>();
+    auto *page = m_console->window->pagePanel(3)->findChild<ParameterPage *>();
     int asked = 0;
     page->setNetworkChoicesSource([&asked] {
         ++asked;
         return networkchoices({QStringLiteral("10.0.0.5")}, {});
     });
-    m_window->showpanel(3);
+    m_console->window->showpanel(3);
     QCOMPARE(asked, 1);
-    QCOMPARE(control<QComboBox>("ipedit")->count(), 1);
-    QCOMPARE(control<QListWidget>("adapterlist")->count(), 0);
+    QCOMPARE(m_console->control<QComboBox>("ipedit")->count(), 1);
+    QCOMPARE(m_console->control<QListWidget>("adapterlist")->count(), 0);
 }
 
 void TestParameterPage::filterChooser()
 {
-    control<QCheckBox>("filtersetcheck")->setChecked(true);
-    const QString existing = m_dir->filePath(QStringLiteral("bpf"));
-    control<QLineEdit>("filteredit")->setText(existing);
-    FileDialog::setNextFileName(m_dir->filePath(QStringLiteral("chosen.bpf")));
-    control<QToolButton>("setfiltersbutton")->click();
+    m_console->control<QCheckBox>("filtersetcheck")->setChecked(true);
+    const QString existing = m_console->dir.filePath(QStringLiteral("bpf"));
+    m_console->control<QLineEdit>("filteredit")->setText(existing);
+    FileDialog::setNextFileName(m_console->dir.filePath(QStringLiteral("chosen.bpf")));
+    m_console->control<QToolButton>("setfiltersbutton")->click();
     QCOMPARE(FileDialog::asked().size(), 1);
     QCOMPARE(FileDialog::asked().first().title, QStringLiteral("Snort IDS Filters"));
-    QCOMPARE(FileDialog::asked().first().dir, m_dir->path());
-    QCOMPARE(control<QLineEdit>("filteredit")->text(),
-             m_dir->filePath(QStringLiteral("chosen.bpf")));
+    QCOMPARE(FileDialog::asked().first().dir, m_console->dir.path());
+    QCOMPARE(m_console->control<QLineEdit>("filteredit")->text(),
+             m_console->dir.filePath(QStringLiteral("chosen.bpf")));
 
     // Cancelled: nothing changes; a folder that does not exist is not proposed.
-    control<QLineEdit>("filteredit")->setText(QStringLiteral("/no/such/folder/bpf"));
-    control<QToolButton>("setfiltersbutton")->click();
+    m_console->control<QLineEdit>("filteredit")->setText(QStringLiteral("/no/such/folder/bpf"));
+    m_console->control<QToolButton>("setfiltersbutton")->click();
     QCOMPARE(FileDialog::asked().last().dir, QString());
-    QCOMPARE(control<QLineEdit>("filteredit")->text(), QStringLiteral("/no/such/folder/bpf"));
+    QCOMPARE(m_console->control<QLineEdit>("filteredit")->text(),
+             QStringLiteral("/no/such/folder/bpf"));
 }
 
 void TestParameterPage::detectionOptionsEditTheModel()
 {
-    TSnortConfig *config = m_session->snortConfig();
-    m_window->setApplyEnabled(false);
-    control<QLineEdit>("incminttl")->setText(QStringLiteral("3"));
-    control<QCheckBox>("inctcpoptobselete")->setChecked(true);
-    control<QLineEdit>("incdetectionoptions")->setText(QStringLiteral("search-method lowmem"));
+    TSnortConfig *config = m_console->session->snortConfig();
+    m_console->window->setApplyEnabled(false);
+    m_console->control<QLineEdit>("incminttl")->setText(QStringLiteral("3"));
+    m_console->control<QCheckBox>("inctcpoptobselete")->setChecked(true);
+    m_console->control<QLineEdit>("incdetectionoptions")
+        ->setText(QStringLiteral("search-method lowmem"));
     QCOMPARE(config->detection.incminttl, QStringLiteral("3"));
     QVERIFY(config->detection.inctcpoptobselete);
     QVERIFY(!config->detection.incdecodephase);
     QCOMPARE(config->detection.incdetectionoptions, QStringLiteral("search-method lowmem"));
-    QVERIFY(control<QToolButton>("applybutton")->isEnabled());
+    QVERIFY(m_console->control<QToolButton>("applybutton")->isEnabled());
     // Only a settings change: the configuration file is not due for rewriting by these alone.
     QVERIFY(!config->wizardchanged());
 
     // The model read again shows on the page when the page is shown.
     config->detection.incdecodephase = true;
     config->detection.incminttl = QStringLiteral("5");
-    m_window->showpanel(1);
-    m_window->show();
-    m_window->showpanel(3);
-    QVERIFY(control<QCheckBox>("incdecodephase")->isChecked());
-    QCOMPARE(control<QLineEdit>("incminttl")->text(), QStringLiteral("5"));
+    m_console->window->showpanel(1);
+    m_console->window->show();
+    m_console->window->showpanel(3);
+    QVERIFY(m_console->control<QCheckBox>("incdecodephase")->isChecked());
+    QCOMPARE(m_console->control<QLineEdit>("incminttl")->text(), QStringLiteral("5"));
 }
 
 void TestParameterPage::settingsRoundTrip()
@@ -367,35 +354,35 @@ void TestParameterPage::settingsRoundTrip()
     s.Parametersedit = QStringLiteral("-q --pid-path /run");
     s.Homenetedit = QStringLiteral("10.0.0.0/8");
     s.Interface = QStringLiteral("eth1");
-    auto *page = m_window->pagePanel(3)->findChild<ParameterPage *>();
+    auto *page = m_console->window->pagePanel(3)->findChild<ParameterPage *>();
     page->showSettings(s);
     TConsoleSettings collected;
     page->collectSettings(collected);
     collected.Version = s.Version;
     QCOMPARE(collected, s);
-    QVERIFY(control<QRadioButton>("incchecksumicmpradio")->isChecked());
+    QVERIFY(m_console->control<QRadioButton>("incchecksumicmpradio")->isChecked());
 
     // Values the load leaves alone: an unknown checksum mode keeps the radio, and any reference
     // mode but 1 is url.
     s.Checksummode = 9;
     s.Referencemode = 0;
     page->showSettings(s);
-    QVERIFY(control<QRadioButton>("incchecksumicmpradio")->isChecked());
-    QVERIFY(control<QRadioButton>("referenceurlradio")->isChecked());
+    QVERIFY(m_console->control<QRadioButton>("incchecksumicmpradio")->isChecked());
+    QVERIFY(m_console->control<QRadioButton>("referenceurlradio")->isChecked());
 }
 
 void TestParameterPage::everyControlFitsThePage()
 {
-    m_window->show();
-    m_window->showpanel(3);
-    auto *tabs = control<QTabWidget>("parametertabs");
-    QWidget *panel = m_window->pagePanel(3);
+    m_console->window->show();
+    m_console->window->showpanel(3);
+    auto *tabs = m_console->control<QTabWidget>("parametertabs");
+    QWidget *panel = m_console->window->pagePanel(3);
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
         for (QWidget *widget : tabs->currentWidget()->findChildren<QWidget *>()) {
             // Popups such as the choice list of ipedit are windows of their own.
-            if (widget->isHidden() || widget->window() != m_window.get())
+            if (widget->isHidden() || widget->window() != m_console->window.get())
                 continue;
             const QRect area(widget->mapTo(panel, QPoint(0, 0)), widget->size());
             QVERIFY2(panel->rect().contains(area),
@@ -418,20 +405,20 @@ void TestParameterPage::everyControlFitsThePage()
 void TestParameterPage::windowKeepsItsFixedSize()
 {
     // A page that asks for more room than the page area would grow the fixed window.
-    m_window->show();
-    control<QRadioButton>("Snort18radio")->setChecked(true);
-    m_window->showpanel(3);
+    m_console->window->show();
+    m_console->control<QRadioButton>("Snort18radio")->setChecked(true);
+    m_console->window->showpanel(3);
     const QSize fixed(TForm1::ClientWidth, TForm1::ClientHeight);
-    auto *tabs = control<QTabWidget>("parametertabs");
+    auto *tabs = m_console->control<QTabWidget>("parametertabs");
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
-        QCOMPARE(m_window->grab().size(), fixed);
+        QCOMPARE(m_console->window->grab().size(), fixed);
     }
-    control<QCheckBox>("filtersetcheck")->setChecked(true);
-    emit m_window->applyclick();
-    QCOMPARE(m_window->currentPage(), 9);
-    QCOMPARE(m_window->grab().size(), fixed);
+    m_console->control<QCheckBox>("filtersetcheck")->setChecked(true);
+    emit m_console->window->applyclick();
+    QCOMPARE(m_console->window->currentPage(), 9);
+    QCOMPARE(m_console->window->grab().size(), fixed);
 }
 
 QTEST_MAIN(TestParameterPage)
