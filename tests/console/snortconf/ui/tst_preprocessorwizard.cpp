@@ -1,10 +1,10 @@
 #include "console/shell/settingsstore.h"
-#include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
 #include "console/snortconf/ui/installpreprocessorwizard.h"
 #include "console/snortconf/ui/preprocessorwizard.h"
+#include "support/consolefixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -76,10 +75,11 @@ private:
         return widget;
     }
     QCheckBox *check(const QString &name) const { return control<QCheckBox>(name); }
-    TSnortConfig *config() const { return m_session->snortConfig(); }
+    TSnortConfig *config() const { return m_console->session->snortConfig(); }
     bool applyEnabled() const
     {
-        return m_window->findChild<QToolButton *>(QStringLiteral("applybutton"))->isEnabled();
+        return m_console->window->findChild<QToolButton *>(QStringLiteral("applybutton"))
+            ->isEnabled();
     }
     // Switches a check box by a click, as the user does.
     static void setSwitch(QCheckBox *box, bool on)
@@ -90,30 +90,22 @@ private:
     QStringList hostListEntries() const;
     void writeSettingsWithConfiguration(const QByteArray &text);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_window;
-    std::unique_ptr<ConsoleSession> m_session;
+    std::unique_ptr<ConsoleFixture> m_console;
     PreprocessorWizard *m_page = nullptr;
 };
 
 void TestPreprocessorWizard::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    MessageBox::setTestMode(true);
-    MessageBox::clearShown();
-    m_window = std::make_unique<TForm1>();
-    m_session = std::make_unique<ConsoleSession>(m_window.get(), m_dir->path() + QLatin1Char('/'),
-                                                 m_dir->filePath(QStringLiteral("registry.reg")));
-    m_page = installPreprocessorWizard(m_window.get(), m_session.get());
+    m_console = std::make_unique<ConsoleFixture>();
+    QVERIFY(m_console->dir.isValid());
+    m_console->restart();
+    m_page = installPreprocessorWizard(m_console->window.get(), m_console->session.get());
     QVERIFY(m_page);
 }
 
 void TestPreprocessorWizard::cleanup()
 {
-    m_session.reset();
-    m_window.reset();
-    MessageBox::setTestMode(false);
+    m_console.reset();
 }
 
 QStringList TestPreprocessorWizard::hostListEntries() const
@@ -127,22 +119,22 @@ QStringList TestPreprocessorWizard::hostListEntries() const
 
 void TestPreprocessorWizard::writeSettingsWithConfiguration(const QByteArray &text)
 {
-    const QString conf = m_dir->filePath(QStringLiteral("snort.conf"));
+    const QString conf = m_console->dir.filePath(QStringLiteral("snort.conf"));
     QFile file(conf);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(text), text.size());
     file.close();
     TConsoleSettings settings;
     settings.Rulefile = conf;
-    SettingsStore store(m_dir->filePath(QStringLiteral("registry.reg")),
-                        m_dir->filePath(QStringLiteral("registry.key")));
+    SettingsStore store(m_console->treePath(),
+                        m_console->dir.filePath(QStringLiteral("registry.key")));
     QString error;
     QVERIFY2(store.save(settings, &error), qPrintable(error));
 }
 
 void TestPreprocessorWizard::startsWithEverySwitchOffAndNoOptionAvailable()
 {
-    QCOMPARE(m_window->pagePanel(22)->findChild<PreprocessorWizard *>(), m_page);
+    QCOMPARE(m_console->window->pagePanel(22)->findChild<PreprocessorWizard *>(), m_page);
     for (TPreprocessor preprocessor : allpreprocessors) {
         QCheckBox *box = check(preprocessorswitchname(preprocessor));
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
@@ -477,7 +469,7 @@ void TestPreprocessorWizard::editingAnOptionReachesTheModel()
     if (which == TPreprocessor::stream4_reassemble)
         setSwitch(check(QStringLiteral("prestream4check")), true);
     setSwitch(check(preprocessorswitchname(which)), true);
-    m_window->setApplyEnabled(false);
+    m_console->window->setApplyEnabled(false);
     config()->setwizardchanged(false);
 
     QString expected;
@@ -543,7 +535,7 @@ void TestPreprocessorWizard::readFileIsShownOnThePage()
         "preprocessor portscan2: timeout 5\r\n"
         "preprocessor arpspoof_detect_host: 10.0.0.9 00:11:22:33:44:55\r\n"
         "preprocessor sfportscan: proto { all }\r\n");
-    m_session->readsettings();
+    m_console->session->readsettings();
 
     QVERIFY(check(QStringLiteral("predefragcheck"))->isChecked());
     QCOMPARE(control<QLineEdit>(QStringLiteral("frag2timeoutedit"))->text(), QStringLiteral("30"));
@@ -570,7 +562,7 @@ void TestPreprocessorWizard::readFileIsShownOnThePage()
 
     // A second file replaces what the first one showed.
     writeSettingsWithConfiguration("preprocessor bo: -nobrute\r\n");
-    m_session->readsettings();
+    m_console->session->readsettings();
     QVERIFY(!check(QStringLiteral("predefragcheck"))->isChecked());
     QVERIFY(control<QLineEdit>(QStringLiteral("frag2timeoutedit"))->text().isEmpty());
     QVERIFY(!check(QStringLiteral("prestream4recheck"))->isEnabled());
@@ -591,7 +583,7 @@ void TestPreprocessorWizard::readClearsValuesKeptBySwitchedOffPreprocessors()
 
     // Nothing is switched by this file, so only the load tells the page that the model changed.
     writeSettingsWithConfiguration("var HOME_NET any\r\n");
-    m_session->readsettings();
+    m_console->session->readsettings();
     QVERIFY(config()->preprocessors.frag2.frag2timeoutedit.isEmpty());
     QVERIFY(control<QLineEdit>(QStringLiteral("frag2timeoutedit"))->text().isEmpty());
     QCOMPARE(control<QComboBox>(QStringLiteral("pscanhostlist"))->itemText(0),
@@ -600,12 +592,12 @@ void TestPreprocessorWizard::readClearsValuesKeptBySwitchedOffPreprocessors()
 
 void TestPreprocessorWizard::modelChangedWhileHiddenIsShown()
 {
-    m_window->show();
-    m_window->showpanel(1);
+    m_console->window->show();
+    m_console->window->showpanel(1);
     // Options change without a signal, as the reader clears them; the page catches up when shown.
     config()->preprocessors.bo.bokeyedit = QStringLiteral("12345");
     config()->preprocessors.arpspoof.arphostlist = {QStringLiteral("10.0.0.2 aa:bb:cc:dd:ee:ff")};
-    m_window->showpanel(22);
+    m_console->window->showpanel(22);
     QCOMPARE(control<QLineEdit>(QStringLiteral("bokeyedit"))->text(), QStringLiteral("12345"));
     QCOMPARE(hostListEntries(), QStringList{QStringLiteral("10.0.0.2 aa:bb:cc:dd:ee:ff")});
     QVERIFY(!config()->wizardchanged());
@@ -618,10 +610,10 @@ void TestPreprocessorWizard::everyTabFitsThePageArea()
         config()->setenabled(preprocessor, true);
     config()->preprocessors.stream4.s4keepcheck = true;
     m_page->showConfig();
-    m_window->show();
-    m_window->showpanel(22);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QWidget *panel = m_window->pagePanel(22);
+    m_console->window->show();
+    m_console->window->showpanel(22);
+    QVERIFY(QTest::qWaitForWindowExposed(m_console->window.get()));
+    QWidget *panel = m_console->window->pagePanel(22);
     const QSize needed = m_page->minimumSizeHint();
     QVERIFY2(needed.width() <= panel->width() && needed.height() <= panel->height(),
              qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));

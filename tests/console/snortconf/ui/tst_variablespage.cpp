@@ -1,12 +1,12 @@
 #include "console/shell/consolesettings.h"
 #include "console/shell/settingsstore.h"
-#include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
 #include "console/snortconf/cidrtable.h"
 #include "console/snortconf/snortconfig.h"
 #include "console/snortconf/ui/installvariableswizard.h"
 #include "console/snortconf/ui/variablespage.h"
+#include "support/consolefixture.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -69,7 +68,7 @@ private slots:
 private:
     template <typename T> T *control(const QString &name) const
     {
-        T *widget = m_window->findChild<T *>(name);
+        T *widget = m_console->window->findChild<T *>(name);
         if (!widget)
             throw std::runtime_error(name.toStdString());
         return widget;
@@ -85,16 +84,14 @@ private:
     QStringList rowTexts(int column) const;
     QStringList modelNames() const;
     QList<int> selectedRows() const;
-    TSnortConfig *config() const { return m_session->snortConfig(); }
+    TSnortConfig *config() const { return m_console->session->snortConfig(); }
     bool formOpen() const { return !control<QGroupBox>(QStringLiteral("netgroup"))->isHidden(); }
     bool applyEnabled() const
     {
         return control<QToolButton>(QStringLiteral("applybutton"))->isEnabled();
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_window;
-    std::unique_ptr<ConsoleSession> m_session;
+    std::unique_ptr<ConsoleFixture> m_console;
     VariablesPage *m_page = nullptr;
     QStringList m_addresses;
 };
@@ -125,30 +122,24 @@ QList<TNetVariable> threeVariables()
 
 void TestVariablesPage::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    MessageBox::setTestMode(true);
-    MessageBox::clearShown();
-    m_window = std::make_unique<TForm1>();
-    m_session = std::make_unique<ConsoleSession>(m_window.get(), m_dir->path() + QLatin1Char('/'),
-                                                 m_dir->filePath(text("registry.reg")));
-    m_page = installVariablesWizard(m_window.get(), m_session.get());
+    m_console = std::make_unique<ConsoleFixture>();
+    QVERIFY(m_console->dir.isValid());
+    m_console->restart();
+    m_page = installVariablesWizard(m_console->window.get(), m_console->session.get());
     QVERIFY(m_page);
     m_addresses = strings({"10.0.0.5", "10.0.1.7"});
     m_page->setaddresssource([this] { return m_addresses; });
     setVariables(threeVariables());
-    m_window->show();
-    m_window->showpanel(21);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_window->currentPage(), 21);
-    m_window->setApplyEnabled(false);
+    m_console->window->show();
+    m_console->window->showpanel(21);
+    QVERIFY(QTest::qWaitForWindowExposed(m_console->window.get()));
+    QCOMPARE(m_console->window->currentPage(), 21);
+    m_console->window->setApplyEnabled(false);
 }
 
 void TestVariablesPage::cleanup()
 {
-    m_session.reset();
-    m_window.reset();
-    MessageBox::setTestMode(false);
+    m_console.reset();
 }
 
 void TestVariablesPage::click(const QString &name) const
@@ -598,8 +589,8 @@ void TestVariablesPage::addressListFollowsTheSource()
 
     click(text("cancelvar"));
     m_addresses = strings({"192.168.1.1"});
-    m_window->showpanel(1);
-    m_window->showpanel(21);
+    m_console->window->showpanel(1);
+    m_console->window->showpanel(21);
     QCOMPARE(addresses->count(), 1);
     QCOMPARE(addresses->item(0)->text(), text("192.168.1.1"));
 }
@@ -748,25 +739,25 @@ void TestVariablesPage::changeMarking()
 void TestVariablesPage::reloadRefusedWhileAVariableIsOpen()
 {
     open(2);
-    m_window->showpanel(1);
-    emit m_window->resetconfigbuttonClick();
+    m_console->window->showpanel(1);
+    emit m_console->window->resetconfigbuttonClick();
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().first().text, text("Variables wizard: modify the list first"));
-    QCOMPARE(m_window->currentPage(), 21);
+    QCOMPARE(m_console->window->currentPage(), 21);
     QVERIFY(formOpen());
     QCOMPARE(config()->netvarlist.size(), 3);
 
     // Closing the form lets the reload run.
     click(text("cancelvar"));
     MessageBox::clearShown();
-    m_session->resetconfigbuttonClick();
+    m_console->session->resetconfigbuttonClick();
     for (const MessageBox::Shown &shown : MessageBox::shown())
         QVERIFY(shown.text != text("Variables wizard: modify the list first"));
 }
 
 void TestVariablesPage::listFollowsAReload()
 {
-    const QString conf = m_dir->filePath(text("snort.conf"));
+    const QString conf = m_console->dir.filePath(text("snort.conf"));
     QFile file(conf);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("var HOME_NET 192.168.0.0/16\r\nvar SMTP_SERVERS $HOME_NET\r\n");
@@ -774,14 +765,13 @@ void TestVariablesPage::listFollowsAReload()
     TConsoleSettings settings;
     settings.configapplied = true;
     settings.Rulefile = conf;
-    settings.Classification = m_dir->filePath(text("classification.config"));
+    settings.Classification = m_console->dir.filePath(text("classification.config"));
     settings.Snortexeedit = text("/usr/sbin/snort");
-    SettingsStore store(m_dir->filePath(text("registry.reg")),
-                        m_dir->filePath(text("registry.key")));
+    SettingsStore store(m_console->treePath(), m_console->dir.filePath(text("registry.key")));
     QString error;
     QVERIFY2(store.save(settings, &error), qPrintable(error));
 
-    m_session->resetconfigbuttonClick();
+    m_console->session->resetconfigbuttonClick();
     QCOMPARE(rowTexts(0), strings({"HOME_NET", "SMTP_SERVERS"}));
     QCOMPARE(rowTexts(1), strings({"192.168.0.0/16", "$HOME_NET"}));
 
