@@ -1,49 +1,23 @@
 #pragma once
 
-#include "console/shell/ui/consolesession.h"
-#include "console/shell/ui/filedialog.h"
-#include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
 #include "console/snortconf/ui/installruleswizard.h"
+#include "support/consolefixture.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 #include <stdexcept>
 
-// Pages 2 and 24 installed on a main window and a console session over a temporary settings
-// tree and program folder; message boxes and file dialogs are answered by the test.
-struct RulesWizardFixture
+// Pages 2 and 24 installed on the console fixture's main window and session.
+struct RulesWizardFixture : ConsoleFixture
 {
     RulesWizardFixture()
     {
         if (!dir.isValid())
             throw std::runtime_error("no temporary folder");
-        qv::MessageBox::setTestMode(true);
-        qv::FileDialog::setTestMode(true);
-        window = std::make_unique<qv::TForm1>();
-        session =
-            std::make_unique<qv::ConsoleSession>(window.get(), dir.path() + QLatin1Char('/'),
-                                                 dir.filePath(QStringLiteral("registry.reg")));
+        restart();
         pages = qv::installRulesWizard(window.get(), session.get());
-    }
-
-    ~RulesWizardFixture()
-    {
-        session.reset();
-        window.reset();
-        qv::MessageBox::setTestMode(false);
-        qv::FileDialog::setTestMode(false);
-    }
-
-    template <typename T> T *control(const char *name) const
-    {
-        T *widget = window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            throw std::runtime_error(name);
-        return widget;
     }
 
     qv::TSnortConfig &config() const { return *session->snortConfig(); }
@@ -66,8 +40,5 @@ struct RulesWizardFixture
         return texts;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<qv::TForm1> window;
-    std::unique_ptr<qv::ConsoleSession> session;
     qv::RulesWizardPages pages;
 };
