@@ -5,11 +5,11 @@
 #include "console/shell/activitylog.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/consoleassembly.h"
-#include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
+#include "support/consolefixture.h"
 #include "support/snortsimsetup.h"
 
 #include <QAbstractButton>
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -91,52 +90,38 @@ private:
     qint64 snortPid();
     QStringList snortActivities() const;
     QString storedCommandline() const;
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    QString treePath() const { return path(QStringLiteral("registry.reg")); }
-    QString confPath() const { return path(QStringLiteral("etc/snort.conf")); }
+    QString confPath() const { return m_console->path(QStringLiteral("etc/snort.conf")); }
     QByteArray contents(const QString &file) const;
-    template <typename T> T *control(const char *name) const
-    {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            throw std::runtime_error(name);
-        return widget;
-    }
     void click(const char *name) const;
     void setCombo(const char *name, const QString &text) const;
     void selectRow(const char *list, int row) const;
     int rowOf(const char *list, const QString &text) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ConsoleFixture> m_console;
     std::unique_ptr<SnortSimSetup> m_snort;
-    std::unique_ptr<TForm1> m_window;
-    std::unique_ptr<ConsoleSession> m_session;
     ConsoleParts m_parts;
     QList<qint64> m_pids;
 };
 
 void TestConsoleEndToEnd::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_console = std::make_unique<ConsoleFixture>();
+    QVERIFY(m_console->dir.isValid());
     m_snort = std::make_unique<SnortSimSetup>();
     QVERIFY(m_snort->isValid());
     // The autostart entry Apply writes or removes goes below this folder.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
-    const QDir root(m_dir->path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_console->path(QStringLiteral("config"))));
+    const QDir root(m_console->dir.path());
     QVERIFY(root.mkpath(QStringLiteral("etc")));
     QVERIFY(root.mkpath(QStringLiteral("log")));
     for (const auto &[name, text] :
          {std::pair{"etc/snort.conf", QByteArray("var HOME_NET any\r\n")},
           std::pair{"etc/classification.config", QByteArray()},
           std::pair{"etc/local.rules", QByteArray()}, std::pair{"log/alert.ids", QByteArray()}}) {
-        QFile file(path(QLatin1String(name)));
+        QFile file(m_console->path(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(text), text.size());
     }
-    MessageBox::setTestMode(true);
-    MessageBox::clearShown();
-    FileDialog::setTestMode(true);
     FileDialog::clearAsked();
     m_pids.clear();
     startConsole();
@@ -151,27 +136,24 @@ void TestConsoleEndToEnd::cleanup()
             ::kill(pid_t(pid), SIGKILL);
     }
     m_snort.reset();
-    m_dir.reset();
-    MessageBox::setTestMode(false);
-    FileDialog::setTestMode(false);
+    m_console.reset();
     qunsetenv("XDG_CONFIG_HOME");
 }
 
 void TestConsoleEndToEnd::startConsole()
 {
-    m_window = std::make_unique<TForm1>();
-    m_session = std::make_unique<ConsoleSession>(m_window.get(), m_dir->path() + QLatin1Char('/'),
-                                                 treePath());
-    m_parts = assembleConsole(m_window.get(), m_session.get(), treePath());
+    m_console->restart();
+    m_parts =
+        assembleConsole(m_console->window.get(), m_console->session.get(), m_console->treePath());
     QVERIFY(m_parts.apply && m_parts.runner && m_parts.service && m_parts.attackcheck);
 }
 
 void TestConsoleEndToEnd::stopConsole()
 {
     if (m_parts.runner && m_parts.runner->snortProcessId() > 0)
-        m_window->formexit();
-    m_session.reset();
-    m_window.reset();
+        m_console->window->formexit();
+    m_console->session.reset();
+    m_console->window.reset();
     m_parts = ConsoleParts();
 }
 
@@ -183,14 +165,14 @@ QByteArray TestConsoleEndToEnd::contents(const QString &file) const
 
 void TestConsoleEndToEnd::click(const char *name) const
 {
-    auto *button = control<QAbstractButton>(name);
+    auto *button = m_console->control<QAbstractButton>(name);
     QVERIFY2(button->isEnabled(), name);
     button->click();
 }
 
 void TestConsoleEndToEnd::setCombo(const char *name, const QString &text) const
 {
-    auto *combo = control<QComboBox>(name);
+    auto *combo = m_console->control<QComboBox>(name);
     const int index = combo->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
     combo->setCurrentIndex(index);
@@ -198,7 +180,7 @@ void TestConsoleEndToEnd::setCombo(const char *name, const QString &text) const
 
 void TestConsoleEndToEnd::selectRow(const char *list, int row) const
 {
-    auto *tree = control<QTreeWidget>(list);
+    auto *tree = m_console->control<QTreeWidget>(list);
     QTreeWidgetItem *item = tree->topLevelItem(row);
     QVERIFY2(item, list);
     tree->clearSelection();
@@ -208,7 +190,7 @@ void TestConsoleEndToEnd::selectRow(const char *list, int row) const
 
 int TestConsoleEndToEnd::rowOf(const char *list, const QString &text) const
 {
-    auto *tree = control<QTreeWidget>(list);
+    auto *tree = m_console->control<QTreeWidget>(list);
     for (int row = 0; row < tree->topLevelItemCount(); ++row) {
         if (tree->topLevelItem(row)->text(0) == text)
             return row;
@@ -218,73 +200,76 @@ int TestConsoleEndToEnd::rowOf(const char *list, const QString &text) const
 
 void TestConsoleEndToEnd::enterRunnableConfiguration()
 {
-    m_window->showpanel(1);
-    control<QLineEdit>("snortexeedit")->setText(m_snort->exePath());
-    FileDialog::setNextFileName(path(QStringLiteral("log/alert.ids")));
+    m_console->window->showpanel(1);
+    m_console->control<QLineEdit>("snortexeedit")->setText(m_snort->exePath());
+    FileDialog::setNextFileName(m_console->path(QStringLiteral("log/alert.ids")));
     click("setlogdirbutton");
-    QCOMPARE(control<QLineEdit>("directorylogedit")->text(), path(QStringLiteral("log/alert.ids")));
+    QCOMPARE(m_console->control<QLineEdit>("directorylogedit")->text(),
+             m_console->path(QStringLiteral("log/alert.ids")));
     // The alert detection page is not assembled: file monitoring is switched on in the settings,
     // for the file the chooser above listed.
-    m_window->settings().Logtodir = true;
-    QCOMPARE(m_window->settings().monitoredFiles,
-             QStringList{path(QStringLiteral("log/alert.ids"))});
+    m_console->window->settings().Logtodir = true;
+    QCOMPARE(m_console->window->settings().monitoredFiles,
+             QStringList{m_console->path(QStringLiteral("log/alert.ids"))});
 
-    m_window->showpanel(2);
-    control<QLineEdit>("idsrulesetedit")->setText(confPath());
+    m_console->window->showpanel(2);
+    m_console->control<QLineEdit>("idsrulesetedit")->setText(confPath());
 
-    m_window->showpanel(24);
-    control<QLineEdit>("idsrulefileaddtext")->setText(QStringLiteral("classification.config"));
+    m_console->window->showpanel(24);
+    m_console->control<QLineEdit>("idsrulefileaddtext")
+        ->setText(QStringLiteral("classification.config"));
     click("idsruleaddbutton");
     selectRow("idsrulefilelist", rowOf("idsrulefilelist", QStringLiteral("classification.config")));
     click("idsruleclassset");
-    QCOMPARE(control<QLabel>("ruleclassificationlabel")->text(),
+    QCOMPARE(m_console->control<QLabel>("ruleclassificationlabel")->text(),
              QStringLiteral("classification.config"));
 
-    m_window->showpanel(91);
-    control<QCheckBox>("activitycheck")->setChecked(true);
-    control<QCheckBox>("actsnort")->setChecked(true);
+    m_console->window->showpanel(91);
+    m_console->control<QCheckBox>("activitycheck")->setChecked(true);
+    m_console->control<QCheckBox>("actsnort")->setChecked(true);
 }
 
 void TestConsoleEndToEnd::editWizardPages()
 {
-    m_window->showpanel(21);
+    m_console->window->showpanel(21);
     click("newvarbutton");
     const int row = rowOf("netvarlist", QStringLiteral("NEW_VAR"));
     QVERIFY(row >= 0);
     selectRow("netvarlist", row);
     click("editvarbutton");
-    control<QLineEdit>("varnameedit")->setText(QStringLiteral("SQL_SERVERS"));
+    m_console->control<QLineEdit>("varnameedit")->setText(QStringLiteral("SQL_SERVERS"));
     click("singlenetradio");
-    control<QLineEdit>("singlenetedit")->setText(QStringLiteral("10.1.1.0/24"));
+    m_console->control<QLineEdit>("singlenetedit")->setText(QStringLiteral("10.1.1.0/24"));
     click("varacceptbutton");
     QVERIFY(rowOf("netvarlist", QStringLiteral("SQL_SERVERS")) >= 0);
 
-    m_window->showpanel(22);
-    control<QCheckBox>("prebodetectcheck")->setChecked(true);
-    QVERIFY(control<QLineEdit>("bokeyedit")->isEnabled());
-    control<QLineEdit>("bokeyedit")->setText(QStringLiteral("12345"));
-    control<QCheckBox>("bobruteforcecheck")->setChecked(true);
+    m_console->window->showpanel(22);
+    m_console->control<QCheckBox>("prebodetectcheck")->setChecked(true);
+    QVERIFY(m_console->control<QLineEdit>("bokeyedit")->isEnabled());
+    m_console->control<QLineEdit>("bokeyedit")->setText(QStringLiteral("12345"));
+    m_console->control<QCheckBox>("bobruteforcecheck")->setChecked(true);
 
-    m_window->showpanel(23);
-    control<QAction>("syslogpluginmenu")->trigger();
+    m_console->window->showpanel(23);
+    m_console->control<QAction>("syslogpluginmenu")->trigger();
     setCombo("syslogfacitilycombo", QStringLiteral("LOG_AUTHPRIV"));
     setCombo("syslogprioritycombo", QStringLiteral("LOG_ALERT"));
-    control<QLineEdit>("sysloghost")->setText(QStringLiteral("10.0.0.2"));
-    control<QLineEdit>("syslogport")->setText(QStringLiteral("514"));
+    m_console->control<QLineEdit>("sysloghost")->setText(QStringLiteral("10.0.0.2"));
+    m_console->control<QLineEdit>("syslogport")->setText(QStringLiteral("514"));
     click("addsyslog");
 
-    m_window->showpanel(24);
-    control<QLineEdit>("idsrulefileaddtext")->setText(QStringLiteral("local.rules"));
+    m_console->window->showpanel(24);
+    m_console->control<QLineEdit>("idsrulefileaddtext")->setText(QStringLiteral("local.rules"));
     click("idsruleaddbutton");
 }
 
 void TestConsoleEndToEnd::apply()
 {
     click("applybutton");
-    QCOMPARE(control<QPlainTextEdit>("logerrors")->toPlainText(), QString());
+    QCOMPARE(m_console->control<QPlainTextEdit>("logerrors")->toPlainText(), QString());
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
-    QVERIFY(m_window->settings().configapplied);
-    QCOMPARE(m_window->statusText(1), QStringLiteral("Configuration applied successfully"));
+    QVERIFY(m_console->window->settings().configapplied);
+    QCOMPARE(m_console->window->statusText(1),
+             QStringLiteral("Configuration applied successfully"));
 }
 
 qint64 TestConsoleEndToEnd::snortPid()
@@ -299,15 +284,15 @@ void TestConsoleEndToEnd::startSnort()
 {
     click("snortcontrolbutton");
     QVERIFY(snortPid() > 0);
-    QVERIFY(m_window->snortrunning());
-    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    QVERIFY(m_console->window->snortrunning());
+    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Stop Snort"));
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
 }
 
 QStringList TestConsoleEndToEnd::snortActivities() const
 {
     // As page 91 lists them.
-    const QAbstractItemModel *rows = control<QTreeView>("activitylog")->model();
+    const QAbstractItemModel *rows = m_console->control<QTreeView>("activitylog")->model();
     QStringList details;
     for (int row = 0; row < rows->rowCount(); ++row) {
         if (rows->index(row, ActivityLog::EventColumn).data() == QLatin1String("Snort"))
@@ -319,7 +304,7 @@ QStringList TestConsoleEndToEnd::snortActivities() const
 QString TestConsoleEndToEnd::storedCommandline() const
 {
     TConsoleSettings stored;
-    SettingsStore store(treePath(), SecretBox::keyFileBeside(treePath()));
+    SettingsStore store(m_console->treePath(), SecretBox::keyFileBeside(m_console->treePath()));
     store.load(stored);
     return stored.Commandline;
 }
@@ -334,7 +319,7 @@ void TestConsoleEndToEnd::editedPagesAreWrittenAndReadBack()
 
     // Reading the written file back switches its preprocessor on through the wizards' own
     // operations, which marks the model changed: the next Apply writes the file again.
-    QVERIFY(m_session->snortConfig()->wizardchanged());
+    QVERIFY(m_console->session->snortConfig()->wizardchanged());
     const QByteArray conf = contents(confPath());
     for (const char *line :
          {"var SQL_SERVERS 10.1.1.0/24\r\n", "preprocessor bo: -nobrute 12345\r\n",
@@ -344,7 +329,7 @@ void TestConsoleEndToEnd::editedPagesAreWrittenAndReadBack()
     }
     // The configuration file is one that Snort itself accepts.
     click("testconfigbutton");
-    auto *console = m_window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
+    auto *console = m_console->window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
     QVERIFY(console);
     QTRY_VERIFY_WITH_TIMEOUT(console->text().endsWith(QStringLiteral("Snort exiting\n")), 10000);
     QVERIFY2(
@@ -354,38 +339,39 @@ void TestConsoleEndToEnd::editedPagesAreWrittenAndReadBack()
 
     stopConsole();
     startConsole();
-    m_session->readsettings();
+    m_console->session->readsettings();
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
 
-    QCOMPARE(control<QLineEdit>("snortexeedit")->text(), m_snort->exePath());
-    QCOMPARE(control<QLineEdit>("directorylogedit")->text(), path(QStringLiteral("log/alert.ids")));
-    QCOMPARE(control<QLineEdit>("idsrulesetedit")->text(), confPath());
-    QVERIFY(control<QCheckBox>("activitycheck")->isChecked());
-    QVERIFY(control<QCheckBox>("actsnort")->isChecked());
+    QCOMPARE(m_console->control<QLineEdit>("snortexeedit")->text(), m_snort->exePath());
+    QCOMPARE(m_console->control<QLineEdit>("directorylogedit")->text(),
+             m_console->path(QStringLiteral("log/alert.ids")));
+    QCOMPARE(m_console->control<QLineEdit>("idsrulesetedit")->text(), confPath());
+    QVERIFY(m_console->control<QCheckBox>("activitycheck")->isChecked());
+    QVERIFY(m_console->control<QCheckBox>("actsnort")->isChecked());
 
     const int row = rowOf("netvarlist", QStringLiteral("SQL_SERVERS"));
     QVERIFY(row >= 0);
-    QCOMPARE(control<QTreeWidget>("netvarlist")->topLevelItem(row)->text(1),
+    QCOMPARE(m_console->control<QTreeWidget>("netvarlist")->topLevelItem(row)->text(1),
              QStringLiteral("10.1.1.0/24"));
 
-    QVERIFY(control<QCheckBox>("prebodetectcheck")->isChecked());
-    QCOMPARE(control<QLineEdit>("bokeyedit")->text(), QStringLiteral("12345"));
-    QVERIFY(control<QCheckBox>("bobruteforcecheck")->isChecked());
+    QVERIFY(m_console->control<QCheckBox>("prebodetectcheck")->isChecked());
+    QCOMPARE(m_console->control<QLineEdit>("bokeyedit")->text(), QStringLiteral("12345"));
+    QVERIFY(m_console->control<QCheckBox>("bobruteforcecheck")->isChecked());
 
     QVERIFY(rowOf("outputtree",
                   QStringLiteral(
                       "output alert_syslog: host=10.0.0.2:514, LOG_AUTHPRIV LOG_ALERT")) >= 0);
 
-    QCOMPARE(control<QLabel>("ruleclassificationlabel")->text(),
+    QCOMPARE(m_console->control<QLabel>("ruleclassificationlabel")->text(),
              QStringLiteral("classification.config"));
     const int rules = rowOf("idsrulefilelist", QStringLiteral("local.rules"));
     QVERIFY(rules >= 0);
-    QCOMPARE(control<QTreeWidget>("idsrulefilelist")->topLevelItem(rules)->checkState(0),
+    QCOMPARE(m_console->control<QTreeWidget>("idsrulefilelist")->topLevelItem(rules)->checkState(0),
              Qt::Checked);
     // The load switched a preprocessor on as an operator would: the model counts as changed
     // and Apply is enabled.
-    QVERIFY(m_session->snortConfig()->wizardchanged());
-    QVERIFY(control<QToolButton>("applybutton")->isEnabled());
+    QVERIFY(m_console->session->snortConfig()->wizardchanged());
+    QVERIFY(m_console->control<QToolButton>("applybutton")->isEnabled());
 }
 
 void TestConsoleEndToEnd::applyRestartsRunningSnortWithTheNewCommandLine()
@@ -394,7 +380,7 @@ void TestConsoleEndToEnd::applyRestartsRunningSnortWithTheNewCommandLine()
     apply();
     if (QTest::currentTestFailed())
         return;
-    const QString first = m_window->settings().Commandline;
+    const QString first = m_console->window->settings().Commandline;
     QVERIFY(!first.isEmpty());
     QCOMPARE(storedCommandline(), first);
     startSnort();
@@ -405,20 +391,20 @@ void TestConsoleEndToEnd::applyRestartsRunningSnortWithTheNewCommandLine()
     QCOMPARE(firstArguments.value(0), m_snort->exePath());
     QVERIFY2(!firstArguments.contains(QStringLiteral("-i")), qPrintable(firstArguments.join(u' ')));
 
-    m_window->showpanel(3);
-    control<QLineEdit>("interfaceedit")->setText(QStringLiteral("eth1"));
+    m_console->window->showpanel(3);
+    m_console->control<QLineEdit>("interfaceedit")->setText(QStringLiteral("eth1"));
     apply();
 
-    const QString second = m_window->settings().Commandline;
+    const QString second = m_console->window->settings().Commandline;
     QCOMPARE(second, first + QStringLiteral(" -i eth1"));
-    QCOMPARE(control<QLineEdit>("snortcommand")->text(), second);
+    QCOMPARE(m_console->control<QLineEdit>("snortcommand")->text(), second);
     QCOMPARE(storedCommandline(), second);
 
     QVERIFY(processGone(firstPid));
     const qint64 secondPid = snortPid();
     QVERIFY(secondPid > 0);
     QVERIFY(secondPid != firstPid);
-    QVERIFY(m_window->snortrunning());
+    QVERIFY(m_console->window->snortrunning());
     QCOMPARE(processArguments(secondPid),
              (firstArguments + QStringList{QStringLiteral("-i"), QStringLiteral("eth1")}));
     QCOMPARE(snortActivities(),
@@ -428,7 +414,7 @@ void TestConsoleEndToEnd::applyRestartsRunningSnortWithTheNewCommandLine()
     click("snortcontrolbutton");
     QCOMPARE(m_parts.runner->snortProcessId(), 0);
     QVERIFY(processGone(secondPid));
-    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Start Snort"));
+    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Start Snort"));
 }
 
 void TestConsoleEndToEnd::killedSnortIsStartedAgainByTheWatch()
@@ -456,8 +442,8 @@ void TestConsoleEndToEnd::killedSnortIsStartedAgainByTheWatch()
     QVERIFY(restarted != killed);
     QVERIFY(!processGone(restarted));
     QVERIFY(m_parts.runner->checksnortalive());
-    QVERIFY(m_window->snortrunning());
-    QCOMPARE(m_window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    QVERIFY(m_console->window->snortrunning());
+    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Stop Snort"));
     QCOMPARE(processArguments(restarted).value(0), m_snort->exePath());
     QCOMPARE(snortActivities(),
              (QStringList{QStringLiteral("Snort IDS started"), QStringLiteral("Snort IDS stopped"),
