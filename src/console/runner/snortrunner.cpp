@@ -164,6 +164,15 @@ void SnortRunner::stopsnort()
     emit snortProcessReleased();
 }
 
+void SnortRunner::leavesnortrunning()
+{
+    if (!m_snort)
+        return;
+    m_snort->disconnect(this);
+    // Destroying the process object would end Snort; the console is about to end anyway.
+    static_cast<void>(m_snort.release());
+}
+
 bool SnortRunner::checksnortalive()
 {
     const bool alive = m_settings->Snortservice ? ask(m_hooks.servicerunning, ServiceName)

@@ -74,6 +74,9 @@ public:
     // Whether the watched Snort still runs; when it does not, Snort is restarted, or with
     // `Norestart` the console turns to the stopped state. Run by every detection tick.
     bool checksnortalive();
+    // The desktop session ends: the console goes at once and Snort keeps running. The process
+    // is let go without ending it and without recording a stop.
+    void leavesnortrunning();
 
     // "&Test settings": opens the test console and runs Snort's configuration test in it.
     // The console stays open until closetestconsole() (the operator pressed Enter).

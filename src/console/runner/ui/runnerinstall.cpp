@@ -88,6 +88,7 @@ SnortRunner *installRunner(TForm1 *window, ConsoleSession *session)
 
     session->seams().startOrStopSnort = [runner] { runner->snortcontrol(); };
     window->hooks().stopsnort = [runner] { runner->stopsnort(); };
+    window->hooks().leavesnortrunning = [runner] { runner->leavesnortrunning(); };
     QObject::connect(window, &TForm1::starttestconfig, runner, &SnortRunner::starttestconfig);
     QObject::connect(window->configPage(), &ConfigPage::setsnortexeClicked, window, [window] {
         setsnortexe(window,

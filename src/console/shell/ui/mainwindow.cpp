@@ -489,6 +489,7 @@ void TForm1::sessionEnding()
         return;
     m_exitRequested = true;
     callIgnoringErrors(m_hooks.releaseAutoBlockPlugin);
+    callIgnoringErrors(m_hooks.leavesnortrunning);
     m_ended = true;
     hide();
     m_tray->trayIcon()->hide();

@@ -39,6 +39,8 @@ public:
         std::function<void(const QString &)> showViewerWebPage;
         // Closing after Exit, and the end of the desktop session.
         std::function<void()> releaseAutoBlockPlugin;
+        // The end of the desktop session leaves a Snort process running.
+        std::function<void()> leavesnortrunning;
         std::function<void()> disconnectDatabase;
         std::function<void()> terminateMailThread;
         std::function<void(const QString &fileName)> saveSmtpLog;

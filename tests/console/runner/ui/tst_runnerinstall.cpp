@@ -38,6 +38,7 @@ private slots:
     void testConsoleWindowShowsTheTestAndClosesWithEnter();
     void testConsoleClosedByItsCloseBox();
     void exitStopsSnort();
+    void sessionEndLeavesSnortRunning();
     void executableChooser_data();
     void executableChooser();
 
@@ -236,6 +237,19 @@ void TestRunnerInstall::exitStopsSnort()
     QVERIFY(::kill(pid_t(pid), 0) != 0);
     QCOMPARE(snortActivities(), (QStringList{QStringLiteral("Snort IDS started"),
                                              QStringLiteral("Snort IDS stopped")}));
+}
+
+void TestRunnerInstall::sessionEndLeavesSnortRunning()
+{
+    m_console->session->snortcontrol();
+    const qint64 pid = m_runner->snortProcessId();
+    QVERIFY(pid > 0);
+    m_console->window->sessionEnding();
+    m_console.reset();
+
+    const bool alive = ::kill(pid_t(pid), 0) == 0;
+    ::kill(pid_t(pid), SIGKILL);
+    QVERIFY(alive);
 }
 
 void TestRunnerInstall::executableChooser_data()
