@@ -5,24 +5,17 @@
 #include "confcheck.h"
 #include "simoptions.h"
 #include "simrun.h"
+#include "simsay.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
-void say(const QString &line)
-{
-    std::fputs(line.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 int fail(const QString &problem)
 {
-    say(problem);
-    say(QStringLiteral("Fatal Error, Quitting.."));
+    qv::say(problem);
+    qv::say(QStringLiteral("Fatal Error, Quitting.."));
     return 1;
 }
 
@@ -37,15 +30,15 @@ int main(int argc, char *argv[])
     const qv::SimOptions &options = parse.options;
 
     if (options.testMode) {
-        say(QStringLiteral("Running in Test mode"));
-        say(QString());
-        say(QStringLiteral("        --== Initializing Snort ==--"));
-        say(QStringLiteral("Initializing Output Plugins!"));
+        qv::say(QStringLiteral("Running in Test mode"));
+        qv::say(QString());
+        qv::say(QStringLiteral("        --== Initializing Snort ==--"));
+        qv::say(QStringLiteral("Initializing Output Plugins!"));
     }
     if (options.confFile.isEmpty())
         return fail(QStringLiteral("ERROR: no configuration file given (-c)"));
     if (options.testMode)
-        say(QStringLiteral("Parsing Rules file \"%1\"").arg(options.confFile));
+        qv::say(QStringLiteral("Parsing Rules file \"%1\"").arg(options.confFile));
     const QString problem = qv::checkConfiguration(options.confFile);
     if (!problem.isEmpty())
         return fail(problem);
@@ -53,10 +46,10 @@ int main(int argc, char *argv[])
         return fail(
             QStringLiteral("ERROR: log directory '%1' does not exist").arg(options.logFolder));
     if (options.testMode) {
-        say(QStringLiteral("        --== Initialization Complete ==--"));
-        say(QString());
-        say(QStringLiteral("Snort successfully validated the configuration!"));
-        say(QStringLiteral("Snort exiting"));
+        qv::say(QStringLiteral("        --== Initialization Complete ==--"));
+        qv::say(QString());
+        qv::say(QStringLiteral("Snort successfully validated the configuration!"));
+        qv::say(QStringLiteral("Snort exiting"));
         return 0;
     }
 
