@@ -1,13 +1,13 @@
 #include "simrun.h"
 
 #include "alertformat.h"
+#include "simsay.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
-#include <cstdio>
 
 namespace qv {
 
@@ -18,13 +18,6 @@ volatile std::sig_atomic_t receivedSignal = 0;
 extern "C" void onTerminationSignal(int signal)
 {
     receivedSignal = signal;
-}
-
-void say(const QString &line)
-{
-    std::fputs(line.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -103,7 +96,13 @@ void SimRun::writeAlert()
         QCoreApplication::exit(1);
         return;
     }
-    file.write(text.toLocal8Bit());
+    const QByteArray bytes = text.toLocal8Bit();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        say(QStringLiteral("ERROR: Unable to write alert file \"%1\": %2")
+                .arg(file.fileName(), file.errorString()));
+        QCoreApplication::exit(1);
+        return;
+    }
     file.close();
     ++m_written;
     m_lastAlertAt = m_clock.elapsed();

@@ -1,12 +1,12 @@
 #include "console/shell/ui/configpagebuttons.h"
 
 #include "console/shell/logpathchoice.h"
+#include "console/shell/startfolder.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -15,12 +15,6 @@ namespace qv {
 namespace {
 
 constexpr int AlertDetectionPageNumber = 5;
-
-QString existingFolderOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.absoluteDir().exists() ? info.absolutePath() : QString();
-}
 
 // An executable or HTML file chosen for a field of the viewer group; the field's own change
 // handler enables Apply.

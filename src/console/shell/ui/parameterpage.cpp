@@ -1,6 +1,7 @@
 #include "console/shell/ui/parameterpage.h"
 
 #include "console/shell/consolesettings.h"
+#include "console/shell/startfolder.h"
 #include "console/shell/ui/filedialog.h"
 #include "console/shell/versionoptions.h"
 #include "console/snortconf/snortconfig.h"
@@ -8,8 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,12 +31,6 @@ QVBoxLayout *tightColumn(QWidget *parent)
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(2);
     return layout;
-}
-
-QString existingFolderOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.absoluteDir().exists() ? info.absolutePath() : QString();
 }
 
 } // namespace
