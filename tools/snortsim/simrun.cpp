@@ -96,7 +96,13 @@ void SimRun::writeAlert()
         QCoreApplication::exit(1);
         return;
     }
-    file.write(text.toLocal8Bit());
+    const QByteArray bytes = text.toLocal8Bit();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        say(QStringLiteral("ERROR: Unable to write alert file \"%1\": %2")
+                .arg(file.fileName(), file.errorString()));
+        QCoreApplication::exit(1);
+        return;
+    }
     file.close();
     ++m_written;
     m_lastAlertAt = m_clock.elapsed();
