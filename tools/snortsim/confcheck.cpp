@@ -49,9 +49,10 @@ struct ConfReader
             return QStringLiteral("Unable to open rules file \"%1\": %2.")
                 .arg(path, QFileInfo::exists(path) ? QStringLiteral("Permission denied")
                                                    : QStringLiteral("No such file or directory"));
-        if (depth > MaxIncludeDepth || visited.contains(QFileInfo(path).canonicalFilePath()))
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (depth > MaxIncludeDepth || visited.contains(canonical))
             return QStringLiteral("%1: include loop").arg(path);
-        visited.insert(QFileInfo(path).canonicalFilePath());
+        visited.insert(canonical);
 
         QTextStream stream(&file);
         int lineNumber = 0;
