@@ -23,6 +23,14 @@ void setNumber(int &field, const QString &value)
         field = number;
 }
 
+// An empty list keeps the addresses there were.
+void setList(QStringList &field, const QString &value)
+{
+    const QStringList list = listOf(value);
+    if (!list.isEmpty())
+        field = list;
+}
+
 } // namespace
 
 SimControl readSimControl(const QString &path)
@@ -49,10 +57,10 @@ SimControl readSimControl(const QString &path)
             setNumber(control.exitCode, value);
         else if (key == QLatin1String("alertfile"))
             control.alertFile = value;
-        else if (key == QLatin1String("source") && !listOf(value).isEmpty())
-            control.sources = listOf(value);
-        else if (key == QLatin1String("destination") && !listOf(value).isEmpty())
-            control.destinations = listOf(value);
+        else if (key == QLatin1String("source"))
+            setList(control.sources, value);
+        else if (key == QLatin1String("destination"))
+            setList(control.destinations, value);
         else if (key == QLatin1String("protocol"))
             control.protocol = value.toUpper();
         else if (key == QLatin1String("message"))
