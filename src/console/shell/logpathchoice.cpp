@@ -15,4 +15,10 @@ TLogPathChoice chooselogpath(QStringList &monitored, const QString &current, con
     return TLogPathChoice::added;
 }
 
+TLogPathParts splitlogpath(const QString &path)
+{
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
+    return {path.left(cut), path.mid(cut)};
+}
+
 } // namespace qv

@@ -20,4 +20,14 @@ inline constexpr int maxmonitoredfiles = 100;
 TLogPathChoice chooselogpath(QStringList &monitored, const QString &current, const QString &chosen,
                              bool chosenExists);
 
+// Page 1's single log path field: the log folder keeps its final "/"; a path without one is
+// all file name.
+struct TLogPathParts
+{
+    QString folder;
+    QString filename;
+};
+
+TLogPathParts splitlogpath(const QString &path);
+
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "configpage.h"
 
 #include "console/shell/consolesettings.h"
+#include "console/shell/logpathchoice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,13 +17,6 @@
 namespace qv {
 
 namespace {
-
-QString folderWithSeparator(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
 
 QHBoxLayout *row(QWidget *first, QWidget *second)
 {
@@ -355,10 +349,9 @@ void ConfigPage::collectSettings(TConsoleSettings &settings) const
     if (!m_snort17radio->isChecked())
         settings.Snortservice = m_snortservicebox->isChecked();
 
-    const QString logPath = m_directorylogedit->text();
-    const qsizetype cut = logPath.lastIndexOf(QLatin1Char('/')) + 1;
-    settings.logfolder = folderWithSeparator(logPath.left(cut));
-    settings.alertfilename = logPath.mid(cut);
+    const TLogPathParts logPath = splitlogpath(m_directorylogedit->text());
+    settings.logfolder = logPath.folder;
+    settings.alertfilename = logPath.filename;
 
     if (m_internalviewcheck->isChecked()) {
         if (m_logviewstandardradio->isChecked())
