@@ -13,8 +13,6 @@
 #include "console/snortconf/snortconfig.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 
 namespace qv {
 
@@ -71,9 +69,8 @@ ApplyController::ApplyController(TForm1 *window, ConsoleSession *session, Overvi
         context.inlinesettings = &inlineSettings;
         const bool written =
             saveconf(*session->snortConfig(), inlineSettings, settings.Rulefile, context, error);
-        QFile file(settings.Rulefile);
-        if (written && session->seams().showConfigurationText && file.open(QIODevice::ReadOnly))
-            session->seams().showConfigurationText(QString::fromUtf8(file.readAll()));
+        if (written)
+            session->showConfigurationFile(settings.Rulefile);
         return written;
     };
     seams.addactivity = [session](const QString &event, const QString &details) {

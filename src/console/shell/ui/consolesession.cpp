@@ -174,13 +174,20 @@ void ConsoleSession::loadActivityLog(const TConsoleSettings &settings)
         m_activityLog->load(m_activityLog->filePath());
 }
 
+void ConsoleSession::showConfigurationFile(const QString &path) const
+{
+    if (!m_seams.showConfigurationText)
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        m_seams.showConfigurationText(QString::fromUtf8(file.readAll()));
+}
+
 void ConsoleSession::readConfigurationFile(TConsoleSettings &settings)
 {
     if (!QFileInfo(settings.Rulefile).isFile())
         return;
-    QFile file(settings.Rulefile);
-    if (m_seams.showConfigurationText && file.open(QIODevice::ReadOnly))
-        m_seams.showConfigurationText(QString::fromUtf8(file.readAll()));
+    showConfigurationFile(settings.Rulefile);
 
     TInlineSettings inlineSettings = inlineSettingsOf(settings);
     ReadContext context;

@@ -67,6 +67,9 @@ public:
     void resetconfigbuttonClick();
     void snortcontrol();
     void addactivity(const QString &event, const QString &details);
+    // The configuration file's text for page 2's editor; an unreadable file shows nothing,
+    // its reader reports it.
+    void showConfigurationFile(const QString &path) const;
 
 private:
     void showPages(const TConsoleSettings &settings) const;
