@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/runner/consoledisplay.h"
+#include "console/runner/snortservice.h"
 #include "console/shell/consolesettings.h"
 
 #include <QObject>
@@ -52,7 +53,7 @@ public:
         std::function<void(bool enabled)> setRotationTimerEnabled;
     };
 
-    static inline const QString ServiceName = QStringLiteral("SnortSvc");
+    static inline const QString ServiceName = snortServiceName();
     static inline const QString StartCaption = QStringLiteral("&Start Snort");
     static inline const QString StopCaption = QStringLiteral("&Stop Snort");
     static inline const QString TestConsoleBanner = QStringLiteral("|> Quorvane test console <|");

@@ -1,6 +1,7 @@
 #include "servicehandling.h"
 
 #include "common/platform/cwinsrvc.h"
+#include "console/runner/snortrunner.h"
 #include "console/runner/snortservice.h"
 #include "console/runner/ui/serviceconsole.h"
 #include "console/shell/ui/consolesession.h"
@@ -74,7 +75,7 @@ void ServiceHandling::installsnortservice()
 void ServiceHandling::uninstsnortservice()
 {
     if (servicerunning(QString(), snortServiceName())) {
-        m_window->setSnortControlCaption(QStringLiteral("&Stop Snort"));
+        m_window->setSnortControlCaption(SnortRunner::StopCaption);
         m_session->snortcontrol();
     }
 
