@@ -3,6 +3,7 @@
 #include "console/shell/consolesettings.h"
 #include "console/shell/ui/filedialog.h"
 #include "console/snortconf/snortconfig.h"
+#include "console/snortconf/ui/selectedrows.h"
 #include "console/snortconf/ui/updownspin.h"
 
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
 
 namespace qv {
@@ -152,11 +152,7 @@ void RulesWizardPage::showrulefiles()
 
 QList<int> RulesWizardPage::selectedrows() const
 {
-    QList<int> rows;
-    for (QTreeWidgetItem *item : m_idsrulefilelist->selectedItems())
-        rows.append(m_idsrulefilelist->indexOfTopLevelItem(item));
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return qv::selectedrows(m_idsrulefilelist);
 }
 
 void RulesWizardPage::rulesetwindowclosed()

@@ -4,6 +4,7 @@
 #include "console/snortconf/cidrtable.h"
 #include "console/snortconf/snortconfig.h"
 #include "console/snortconf/ui/moveitem.h"
+#include "console/snortconf/ui/selectedrows.h"
 #include "console/snortconf/ui/updownspin.h"
 
 #include <QGridLayout>
@@ -17,7 +18,6 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace qv {
 
@@ -196,11 +196,7 @@ void VariablesPage::showvariables()
 
 QList<int> VariablesPage::selectedrows() const
 {
-    QList<int> rows;
-    for (QTreeWidgetItem *item : m_netvarlist->selectedItems())
-        rows.append(m_netvarlist->indexOfTopLevelItem(item));
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return qv::selectedrows(m_netvarlist);
 }
 
 void VariablesPage::addnewvar()
