@@ -123,6 +123,16 @@ bool TOutputTree::remove(TOutputPosition position)
     return true;
 }
 
+void TOutputTree::removeall(QList<TOutputPosition> positions)
+{
+    // Children before their ruletype and later rows first, so that no position moves.
+    std::sort(positions.begin(), positions.end(), [](TOutputPosition a, TOutputPosition b) {
+        return a.top != b.top ? a.top > b.top : a.child > b.child;
+    });
+    for (const TOutputPosition &position : std::as_const(positions))
+        remove(position);
+}
+
 TOutputPosition TOutputTree::appendtoplevel(const QString &text, TOutputKind kind)
 {
     m_items.append({text, kind, {}});

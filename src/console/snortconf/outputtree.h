@@ -41,6 +41,9 @@ public:
 
     // Removes the item with its children. A type line is refused (false).
     bool remove(TOutputPosition position);
+    // Removes every item at the positions as remove() does; the positions are those before the
+    // first removal.
+    void removeall(QList<TOutputPosition> positions);
 
     // Building blocks for reading a file, which keeps the order of the file and checks nothing.
     TOutputPosition appendtoplevel(const QString &text, TOutputKind kind);

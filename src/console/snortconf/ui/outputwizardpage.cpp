@@ -21,7 +21,6 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace qv {
 
@@ -239,15 +238,10 @@ void OutputWizardPage::outputcreatenode()
 
 void OutputWizardPage::predeletebuttonClick()
 {
-    QList<TOutputPosition> positions = selectedpositions();
+    const QList<TOutputPosition> positions = selectedpositions();
     if (positions.isEmpty())
         return;
-    // Children before their ruletype and later rows first, so that no position moves.
-    std::sort(positions.begin(), positions.end(), [](TOutputPosition a, TOutputPosition b) {
-        return a.top != b.top ? a.top > b.top : a.child > b.child;
-    });
-    for (const TOutputPosition &position : positions)
-        m_config->outputtree.remove(position);
+    m_config->outputtree.removeall(positions);
     m_config->dowriteconf();
     rebuild({});
 }
