@@ -25,7 +25,13 @@ bool loadrulesettext(const QString &path, TRulesetText &text, QString *error)
             *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
         return false;
     }
-    text = rulesettextof(QString::fromUtf8(file.readAll()));
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
+        return false;
+    }
+    text = rulesettextof(QString::fromUtf8(content));
     return true;
 }
 

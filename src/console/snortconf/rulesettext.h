@@ -16,7 +16,7 @@ struct TRulesetText
 // The editor's form of a file's content: CR LF or LF is recognised from the first line break.
 TRulesetText rulesettextof(const QString &content);
 
-// Reads the file; false with error set when it cannot be opened.
+// Reads the file; false with error set when it cannot be opened or read.
 bool loadrulesettext(const QString &path, TRulesetText &text, QString *error = nullptr);
 
 // The bytes written for the text: one line per text line, each ended (the last one too), with
