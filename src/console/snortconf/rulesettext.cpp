@@ -1,8 +1,9 @@
 #include "console/snortconf/rulesettext.h"
 
+#include "console/snortconf/textlines.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
 
 namespace qv {
 
@@ -37,14 +38,8 @@ bool loadrulesettext(const QString &path, TRulesetText &text, QString *error)
 
 QByteArray rulesetbytes(const TRulesetText &text)
 {
-    if (text.text.isEmpty())
-        return {};
-    QStringList lines = text.text.split(QLatin1Char('\n'));
-    // A text ending in a line break has no further line after it.
-    if (text.text.endsWith(QLatin1Char('\n')))
-        lines.removeLast();
     QString out;
-    for (const QString &line : std::as_const(lines))
+    for (const QString &line : textlines(text.text))
         out += line + text.lineend;
     return out.toUtf8();
 }

@@ -1,6 +1,7 @@
 #include "console/snortconf/ui/preprocessormisctab.h"
 
 #include "console/snortconf/snortconfig.h"
+#include "console/snortconf/textlines.h"
 #include "console/snortconf/ui/preprocessorbindings.h"
 #include "console/snortconf/ui/preprocessorlayout.h"
 
@@ -14,21 +15,6 @@
 #include <QVBoxLayout>
 
 namespace qv {
-
-namespace {
-
-// The lines of a multi-line field: a final line break does not start another line.
-QStringList linesOf(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-} // namespace
 
 PreprocessorMiscTab::PreprocessorMiscTab(PreprocessorBindings &bindings, QWidget *parent)
     : QWidget(parent), m_bindings(bindings)
@@ -89,13 +75,13 @@ QLayout *PreprocessorMiscTab::buildUnsupported()
     m_bindings.bind(lines,
                     [config, lines] {
                         // Refilling with the same lines would only move the cursor.
-                        if (linesOf(lines->toPlainText()) != config->preunsupported)
+                        if (textlines(lines->toPlainText()) != config->preunsupported)
                             lines->setPlainText(config->preunsupported.join(QLatin1Char('\n')));
                     },
                     {});
     connect(lines, &QPlainTextEdit::textChanged, &m_bindings, [this, config, lines] {
         m_bindings.edited(
-            [config, lines] { config->preunsupported = linesOf(lines->toPlainText()); });
+            [config, lines] { config->preunsupported = textlines(lines->toPlainText()); });
     });
     column->addWidget(m_bindings.label(QStringLiteral("Unsupported preprocessors"), lines, this));
     column->addWidget(lines, 1);
