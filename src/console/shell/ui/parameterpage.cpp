@@ -1,6 +1,7 @@
 #include "console/shell/ui/parameterpage.h"
 
 #include "console/shell/consolesettings.h"
+#include "console/shell/numberfields.h"
 #include "console/shell/startfolder.h"
 #include "console/shell/ui/filedialog.h"
 #include "console/shell/versionoptions.h"
@@ -511,21 +512,14 @@ void ParameterPage::setfilterbutton()
 void ParameterPage::checksyslogportrange()
 {
     const QString text = m_syslogportedit->text();
-    if (text.isEmpty())
-        return;
-    bool whole = false;
-    const int port = text.toInt(&whole);
-    if (!whole || port < 1 || port > 65535)
+    if (!text.isEmpty() && !isportnumber(text))
         m_syslogportedit->clear();
 }
 
 void ParameterPage::snaplencheckinput()
 {
     const QString text = m_snaplenedit->text();
-    if (text.isEmpty())
-        return;
-    bool whole = false;
-    if (text.toInt(&whole) <= 0 || !whole)
+    if (!text.isEmpty() && !ispositivenumber(text))
         m_snaplenedit->clear();
 }
 
