@@ -1,11 +1,11 @@
 #include "console/snortconf/ui/ruleseteditorpage.h"
 
 #include "console/shell/consolesettings.h"
+#include "console/shell/startfolder.h"
 #include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -20,15 +20,6 @@
 namespace qv {
 
 namespace {
-
-// The folder of a path when that folder exists, where a file dialog starts.
-QString existingFolderOf(const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    const QString folder = QFileInfo(path).absolutePath();
-    return QDir(folder).exists() ? folder : QString();
-}
 
 QLineEdit *pathEdit(const QString &name, const QString &hint, QWidget *parent)
 {
