@@ -1,8 +1,8 @@
 #include "snortexechooser.h"
 
+#include "console/shell/startfolder.h"
 #include "console/shell/ui/filedialog.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -10,14 +10,10 @@ namespace qv {
 
 void setsnortexe(QWidget *parent, QLineEdit *snortexeedit)
 {
-    const QFileInfo current(snortexeedit->text());
-    const QString folder = !snortexeedit->text().isEmpty() && current.absoluteDir().exists()
-                               ? current.absolutePath()
-                               : QString();
     // Snort programs here carry no ".exe"; the filter offers them by name.
-    const QString chosen =
-        FileDialog::getOpenFileName(parent, QStringLiteral("Snort IDS program"), folder,
-                                    QStringLiteral("Snort EXE (snort* *.exe);;All files (*)"));
+    const QString chosen = FileDialog::getOpenFileName(
+        parent, QStringLiteral("Snort IDS program"), existingFolderOf(snortexeedit->text()),
+        QStringLiteral("Snort EXE (snort* *.exe);;All files (*)"));
     if (!chosen.isEmpty() && QFileInfo::exists(chosen))
         snortexeedit->setText(chosen);
 }
