@@ -170,8 +170,7 @@ void ConsoleSession::loadActivityLog(const TConsoleSettings &settings)
 {
     m_activityLog->setPurge(settings.ActPurgeLog, settings.ActPurgeLimit);
     // A damaged log keeps the rows read before the damage; nothing is reported.
-    if (QFileInfo::exists(m_activityLog->filePath()))
-        m_activityLog->load(m_activityLog->filePath());
+    m_activityLog->load(m_activityLog->filePath());
 }
 
 void ConsoleSession::showConfigurationFile(const QString &path) const
