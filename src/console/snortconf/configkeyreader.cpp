@@ -8,18 +8,15 @@ namespace qv {
 
 namespace {
 
+// The word the writer gives each mode; an unknown word checks all packets.
 TChecksumMode checksummodefromtext(const QString &text)
 {
-    if (text == QLatin1String("none"))
-        return TChecksumMode::none;
-    if (text == QLatin1String("noip"))
-        return TChecksumMode::noip;
-    if (text == QLatin1String("notcp"))
-        return TChecksumMode::notcp;
-    if (text == QLatin1String("noicmp"))
-        return TChecksumMode::noicmp;
-    if (text == QLatin1String("noudp"))
-        return TChecksumMode::noudp;
+    for (const TChecksumMode mode :
+         {TChecksumMode::noip, TChecksumMode::notcp, TChecksumMode::noudp, TChecksumMode::noicmp,
+          TChecksumMode::none}) {
+        if (checksummodetext(mode) == text)
+            return mode;
+    }
     return TChecksumMode::all;
 }
 
