@@ -1,8 +1,8 @@
 #include "console/shell/applyconfig.h"
 
 #include "common/platform/autostart.h"
-#include "common/platform/inifile.h"
 #include "console/shell/configerrors.h"
+#include "console/shell/inisuffix.h"
 #include "console/shell/snortcommandline.h"
 #include "console/snortconf/snortconfig.h"
 
@@ -46,7 +46,7 @@ QString TApplyConfig::error() const
 
 QString TApplyConfig::inifilepath() const
 {
-    return m_context.programfolder + QStringLiteral("quorvane.ini");
+    return inisuffixpath(m_context.programfolder);
 }
 
 TApplyConfig::Result TApplyConfig::fail(const QString &error)
@@ -86,7 +86,7 @@ TApplyConfig::Result TApplyConfig::applyconfig(TApplyState &state, TConsoleSetti
     QString error;
     const QString suffix = state.registrysuffix;
     call(m_seams.setregistrysuffix, suffix);
-    if (!writeinisuffix(suffix, &error))
+    if (!writeinisuffix(m_context.programfolder, suffix, &error))
         return fail(error);
 
     const bool wasrunning = m_seams.snortrunning && m_seams.snortrunning();
@@ -172,20 +172,6 @@ void TApplyConfig::commitfields(const TConsoleSettings &edited, TConsoleSettings
         applied.ActPurgeLimit = 2;
     if (applied.DBPort.isEmpty())
         applied.DBPort = QStringLiteral("3306");
-}
-
-bool TApplyConfig::writeinisuffix(const QString &suffix, QString *error) const
-{
-    IniFile ini(inifilepath());
-    if (!ini.load(error))
-        return false;
-    if (!ini.setValue(QStringLiteral("Quorvane"), QStringLiteral("RegistrySuffix"), suffix)) {
-        if (error)
-            *error = QStringLiteral("%1: the registry key suffix cannot be written as one line")
-                         .arg(QDir::toNativeSeparators(ini.filePath()));
-        return false;
-    }
-    return ini.save(error);
 }
 
 bool TApplyConfig::writeautostart(bool on, const QString &suffix, QString *error) const

@@ -86,7 +86,6 @@ public:
 
 private:
     Result fail(const QString &error);
-    bool writeinisuffix(const QString &suffix, QString *error) const;
     bool writeautostart(bool on, const QString &suffix, QString *error) const;
     QString unwritabletarget(const QStringList &files) const;
     void commitfields(const TConsoleSettings &edited, TConsoleSettings &applied) const;

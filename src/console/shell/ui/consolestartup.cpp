@@ -1,16 +1,15 @@
 #include "consolestartup.h"
 
-#include "common/platform/inifile.h"
 #include "common/platform/programfolder.h"
 #include "common/platform/runninglock.h"
 #include "common/platform/username.h"
 #include "configpage.h"
+#include "console/shell/inisuffix.h"
 #include "consoletray.h"
 #include "idssplash.h"
 #include "mainwindow.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
 
@@ -129,11 +128,7 @@ void ConsoleStartup::showSplash()
 
 void ConsoleStartup::readRegistrySuffix()
 {
-    const QString iniPath = m_programFolder + QStringLiteral("quorvane.ini");
-    m_registrySuffix = QFileInfo(iniPath).isFile()
-                           ? IniFile::readProfileString(iniPath, QStringLiteral("Quorvane"),
-                                                        QStringLiteral("RegistrySuffix"))
-                           : QString();
+    m_registrySuffix = readinisuffix(m_programFolder);
     m_window->configPage()->setRegistrySuffix(m_registrySuffix);
 
     // Tells the setup tool that this console runs.
