@@ -1,5 +1,7 @@
 #include "console/snortconf/ui/outputformwidgets.h"
 
+#include "console/snortconf/ui/namedbutton.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -58,9 +60,7 @@ QCheckBox *newoutputcheck(QWidget *parent, const char *name, const QString &capt
 
 QPushButton *newoutputaddbutton(QWidget *parent, const char *name)
 {
-    auto *button = new QPushButton(QStringLiteral("Add"), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
+    return newnamedbutton(parent, QLatin1String(name), QStringLiteral("Add"));
 }
 
 QWidget *newoutputrow(QWidget *parent, const QList<QWidget *> &widgets, bool stretch)

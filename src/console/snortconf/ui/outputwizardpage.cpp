@@ -3,6 +3,7 @@
 #include "console/shell/ui/messagebox.h"
 #include "console/snortconf/outputformfill.h"
 #include "console/snortconf/snortconfig.h"
+#include "console/snortconf/ui/namedbutton.h"
 #include "console/snortconf/ui/outputcsvform.h"
 #include "console/snortconf/ui/outputdatabaseform.h"
 #include "console/snortconf/ui/outputfileform.h"
@@ -45,13 +46,6 @@ constexpr PluginEntry PluginEntries[] = {
     {"csvpluginmenu", "CSV alert plugin", TOutputKind::csv},
 };
 
-QPushButton *newbutton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 } // namespace
 
 OutputWizardPage::OutputWizardPage(TSnortConfig *config, QWidget *parent)
@@ -86,7 +80,7 @@ QWidget *OutputWizardPage::buildTreeColumn()
     layout->addWidget(m_outputtree, 1);
     connect(m_outputtree, &QTreeWidget::itemDoubleClicked, this, &OutputWizardPage::editclick);
 
-    m_preaddplugin = newbutton(column, "preaddplugin", QStringLiteral("Add"));
+    m_preaddplugin = newnamedbutton(column, QStringLiteral("preaddplugin"), QStringLiteral("Add"));
     auto *menu = new QMenu(m_preaddplugin);
     menu->setObjectName(QStringLiteral("preaddpluginmenu"));
     for (const PluginEntry &entry : PluginEntries) {
@@ -96,8 +90,10 @@ QWidget *OutputWizardPage::buildTreeColumn()
         connect(action, &QAction::triggered, this, [this, kind] { addplugclick(kind); });
     }
     m_preaddplugin->setMenu(menu);
-    m_predeletebutton = newbutton(column, "predeletebutton", QStringLiteral("Delete"));
-    m_preeditbutton = newbutton(column, "preeditbutton", QStringLiteral("Edit"));
+    m_predeletebutton =
+        newnamedbutton(column, QStringLiteral("predeletebutton"), QStringLiteral("Delete"));
+    m_preeditbutton =
+        newnamedbutton(column, QStringLiteral("preeditbutton"), QStringLiteral("Edit"));
     connect(m_predeletebutton, &QPushButton::clicked, this,
             &OutputWizardPage::predeletebuttonClick);
     connect(m_preeditbutton, &QPushButton::clicked, this, &OutputWizardPage::editclick);
@@ -120,7 +116,8 @@ QWidget *OutputWizardPage::buildTreeColumn()
     m_ruletypealertradio->setChecked(true);
     m_ruletypelogradio = new QRadioButton(QStringLiteral("Log"), column);
     m_ruletypelogradio->setObjectName(QStringLiteral("ruletypelogradio"));
-    QPushButton *create = newbutton(column, "createtypebutton", QStringLiteral("Create type"));
+    QPushButton *create =
+        newnamedbutton(column, QStringLiteral("createtypebutton"), QStringLiteral("Create type"));
     connect(create, &QPushButton::clicked, this, &OutputWizardPage::outputcreatenode);
     auto *ruletype = new QHBoxLayout;
     ruletype->setSpacing(6);

@@ -3,6 +3,7 @@
 #include "console/shell/consolesettings.h"
 #include "console/shell/ui/filedialog.h"
 #include "console/snortconf/snortconfig.h"
+#include "console/snortconf/ui/namedbutton.h"
 #include "console/snortconf/ui/selectedrows.h"
 #include "console/snortconf/ui/updownspin.h"
 
@@ -43,14 +44,14 @@ RulesWizardPage::RulesWizardPage(TSnortConfig *config, QWidget *parent)
     listRow->addWidget(m_idsrulefilelist, 1);
 
     auto *buttons = new QVBoxLayout;
-    m_idsruleaddbutton = addButton(QStringLiteral("idsruleaddbutton"), addCaption);
+    m_idsruleaddbutton = newnamedbutton(this, QStringLiteral("idsruleaddbutton"), addCaption);
     m_idsrulenameeditbutton =
-        addButton(QStringLiteral("idsrulenameeditbutton"), QStringLiteral("Edit"));
+        newnamedbutton(this, QStringLiteral("idsrulenameeditbutton"), QStringLiteral("Edit"));
     m_idsruleremovebutton =
-        addButton(QStringLiteral("idsruleremovebutton"), QStringLiteral("Remove"));
+        newnamedbutton(this, QStringLiteral("idsruleremovebutton"), QStringLiteral("Remove"));
     m_idsrulelistspin = new UpDownSpin(QStringLiteral("idsrulelistspin"), this);
-    m_idsrulemodifybutton =
-        addButton(QStringLiteral("idsrulemodifybutton"), QStringLiteral("Ruleset editor"));
+    m_idsrulemodifybutton = newnamedbutton(this, QStringLiteral("idsrulemodifybutton"),
+                                           QStringLiteral("Ruleset editor"));
     buttons->addWidget(m_idsruleaddbutton);
     buttons->addWidget(m_idsrulenameeditbutton);
     buttons->addWidget(m_idsruleremovebutton);
@@ -252,13 +253,6 @@ void RulesWizardPage::idsclassfileeditbuttonClick()
 {
     if (m_seams.readclassifications)
         m_seams.readclassifications();
-}
-
-QPushButton *RulesWizardPage::addButton(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    return button;
 }
 
 void RulesWizardPage::rulefilechanged(QTreeWidgetItem *item)

@@ -61,7 +61,6 @@ public slots:
     void idsclassfileeditbuttonClick();
 
 private:
-    QPushButton *addButton(const QString &name, const QString &caption);
     void rulefilechanged(QTreeWidgetItem *item);
     // The list, the spin, "Edit" and "Remove" follow the path editing lock.
     void showlocked(bool locked);

@@ -4,6 +4,7 @@
 #include "console/snortconf/cidrtable.h"
 #include "console/snortconf/snortconfig.h"
 #include "console/snortconf/ui/moveitem.h"
+#include "console/snortconf/ui/namedbutton.h"
 #include "console/snortconf/ui/selectedrows.h"
 #include "console/snortconf/ui/updownspin.h"
 
@@ -58,9 +59,12 @@ QWidget *VariablesPage::buildList()
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(4);
-    m_newvarbutton = addButton(QStringLiteral("newvarbutton"), QStringLiteral("New variable"));
-    m_editvarbutton = addButton(QStringLiteral("editvarbutton"), QStringLiteral("Edit variable"));
-    m_delvarbutton = addButton(QStringLiteral("delvarbutton"), QStringLiteral("Delete variable"));
+    m_newvarbutton =
+        newnamedbutton(this, QStringLiteral("newvarbutton"), QStringLiteral("New variable"));
+    m_editvarbutton =
+        newnamedbutton(this, QStringLiteral("editvarbutton"), QStringLiteral("Edit variable"));
+    m_delvarbutton =
+        newnamedbutton(this, QStringLiteral("delvarbutton"), QStringLiteral("Delete variable"));
     connect(m_newvarbutton, &QPushButton::clicked, this, &VariablesPage::addnewvar);
     connect(m_editvarbutton, &QPushButton::clicked, this, &VariablesPage::netvarlistClick);
     connect(m_delvarbutton, &QPushButton::clicked, this, &VariablesPage::delsomevar);
@@ -166,13 +170,6 @@ QGroupBox *VariablesPage::buildForm()
     commands->addWidget(m_cancelvar);
     grid->addLayout(commands, 5, 0, 1, 2);
     return m_netgroup;
-}
-
-QPushButton *VariablesPage::addButton(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    return button;
 }
 
 void VariablesPage::setaddresssource(std::function<QStringList()> source)

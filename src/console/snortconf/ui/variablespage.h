@@ -54,7 +54,6 @@ protected:
 private:
     QWidget *buildList();
     QGroupBox *buildForm();
-    QPushButton *addButton(const QString &name, const QString &caption);
     TVariableEdit formContents() const;
     void showForm(const TVariableEdit &form);
     // Opens or closes the edit form: the list and "New variable" follow the lock.
