@@ -3,6 +3,7 @@
 #include "console/shell/activitylog.h"
 #include "console/shell/configerrors.h"
 #include "console/shell/inlinesettingsmapping.h"
+#include "console/shell/pagenumbers.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/consolesession.h"
@@ -15,12 +16,6 @@
 #include <QCoreApplication>
 
 namespace qv {
-
-namespace {
-
-constexpr int OverviewPageNumber = 9;
-
-} // namespace
 
 ApplyController::ApplyController(TForm1 *window, ConsoleSession *session, OverviewPage *overview,
                                  QObject *parent)
@@ -110,7 +105,7 @@ void ApplyController::showReported(const QString &line)
     m_window->setEnabled(true);
     m_window->showFromTray();
     m_overview->appendError(line);
-    m_window->showpanel(OverviewPageNumber);
+    m_window->showpanel(pagenumber::Overview);
     // After the page switch, which sets its own status text.
     m_window->setStatusText(QStringLiteral("Configuration error"));
 }

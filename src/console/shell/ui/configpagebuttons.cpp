@@ -1,6 +1,7 @@
 #include "console/shell/ui/configpagebuttons.h"
 
 #include "console/shell/logpathchoice.h"
+#include "console/shell/pagenumbers.h"
 #include "console/shell/startfolder.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/filedialog.h"
@@ -13,8 +14,6 @@
 namespace qv {
 
 namespace {
-
-constexpr int AlertDetectionPageNumber = 5;
 
 // An executable or HTML file chosen for a field of the viewer group; the field's own change
 // handler enables Apply.
@@ -52,7 +51,7 @@ void setlogdirbutton(TForm1 *window, QLineEdit *edit, const MonitoredFileList &l
     switch (outcome) {
     case TLogPathChoice::full:
         MessageBox::information(window, QStringLiteral("Quorvane will only monitor 100 files."));
-        window->showpanel(AlertDetectionPageNumber);
+        window->showpanel(pagenumber::AlertDetection);
         return;
     case TLogPathChoice::missing:
         MessageBox::information(

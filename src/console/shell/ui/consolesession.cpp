@@ -3,6 +3,7 @@
 #include "common/platform/secretbox.h"
 #include "console/shell/activitylog.h"
 #include "console/shell/inlinesettingsmapping.h"
+#include "console/shell/pagenumbers.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/activitypage.h"
 #include "console/shell/ui/configpage.h"
@@ -16,10 +17,6 @@
 
 namespace qv {
 
-namespace {
-constexpr int ActivityPageNumber = 91;
-}
-
 ConsoleSession::ConsoleSession(TForm1 *window, const QString &programFolder,
                                const QString &treeFilePath, QObject *parent)
     : QObject(parent), m_window(window), m_programFolder(programFolder),
@@ -28,7 +25,7 @@ ConsoleSession::ConsoleSession(TForm1 *window, const QString &programFolder,
       m_activityLog(new ActivityLog(programFolder + QStringLiteral("idsactivity.log"), this)),
       m_activityPage(new ActivityPage(m_activityLog)), m_snortConfig(new TSnortConfig(this))
 {
-    m_window->setPageContent(ActivityPageNumber, m_activityPage);
+    m_window->setPageContent(pagenumber::ActivityLog, m_activityPage);
     connect(m_activityPage, &ActivityPage::changed, m_window, &TForm1::enableapply);
     connect(m_snortConfig, &TSnortConfig::settingschanged, m_window, &TForm1::enableapply);
     m_snortConfig->setinformationhandler(

@@ -1,6 +1,7 @@
 #include "console/shell/ui/installapply.h"
 
 #include "console/shell/consolesettings.h"
+#include "console/shell/pagenumbers.h"
 #include "console/shell/ui/activitypage.h"
 #include "console/shell/ui/applycontroller.h"
 #include "console/shell/ui/configpage.h"
@@ -17,9 +18,6 @@
 namespace qv {
 
 namespace {
-
-constexpr int ParameterPageNumber = 3;
-constexpr int OverviewPageNumber = 9;
 
 // The version radios of page 1 decide which options pages 1 and 3 offer.
 void connectVersionRadios(TForm1 *window, ParameterPage *parameters)
@@ -56,7 +54,7 @@ void connectVersionRadios(TForm1 *window, ParameterPage *parameters)
 ApplyController *installApply(TForm1 *window, ConsoleSession *session)
 {
     auto *parameters = new ParameterPage(session->snortConfig());
-    window->setPageContent(ParameterPageNumber, parameters);
+    window->setPageContent(pagenumber::Parameters, parameters);
     QObject::connect(parameters, &ParameterPage::changed, window, &TForm1::enableapply);
     session->addSettingsPage(
         {[parameters](const TConsoleSettings &s) { parameters->showSettings(s); },
@@ -65,7 +63,7 @@ ApplyController *installApply(TForm1 *window, ConsoleSession *session)
     window->hooks().updateips = [parameters] { parameters->updateips(); };
 
     auto *overview = new OverviewPage;
-    window->setPageContent(OverviewPageNumber, overview);
+    window->setPageContent(pagenumber::Overview, overview);
     session->addSettingsPage(
         {[overview](const TConsoleSettings &s) { overview->setCommandLine(s.Commandline); },
          [overview](TConsoleSettings &s) { s.Commandline = overview->commandLine(); }});
