@@ -2,6 +2,7 @@
 
 #include "aboutform.h"
 #include "configpage.h"
+#include "console/shell/consolepages.h"
 #include "consoletray.h"
 #include "messagebox.h"
 #include "navigationbar.h"
@@ -28,44 +29,6 @@
 namespace qv {
 
 namespace {
-
-struct PageInfo
-{
-    int page;
-    const char *panel;
-    const char *status;
-    const char *title;
-};
-
-constexpr PageInfo Pages[] = {
-    {1, "configpan", "General", "General - Configuration"},
-    {2, "idsrulepan", "Snort options", "General - Snort options"},
-    {3, "parameterpan", "Parameters", "Logs - Parameters"},
-    {4, "logrotatepan", "Log rotation", "Logs - Log rotation"},
-    {5, "alertdetectionpan", "Alert detection", "Alerts - Alert detection"},
-    {6, "alertnotifypan", "Alert notification", "Alerts - Alert notification"},
-    {7, "emailpan", "AlertMail configuration", "Alerts - AlertMail configuration"},
-    {9, "overviewpan", "Overview", "Overview - Configuration errors"},
-    {21, "idsnetvarpan", "Variable configuration wizard",
-     "Wizards - Variable configuration wizard"},
-    {22, "idspreprocpan", "Preprocessor configuration wizard",
-     "Wizards - Preprocessor configuration wizard"},
-    {23, "idsoutputpanel", "Output plugins configuration wizard",
-     "Wizards - Output plugins configuration wizard"},
-    {24, "idsrulewizardpanel", "Rules configuration wizard",
-     "Wizards - Rules configuration wizard"},
-    {25, "updatepanel", "Online update", "Wizards - Online update"},
-    {91, "activitypan", "Activity log", "General - Activity log"},
-};
-
-const PageInfo *pageInfo(int page)
-{
-    for (const PageInfo &info : Pages) {
-        if (info.page == page)
-            return &info;
-    }
-    return nullptr;
-}
 
 void call(const std::function<void()> &hook)
 {
@@ -147,7 +110,7 @@ const TConsoleSettings &TForm1::settings() const
 QList<int> TForm1::pageNumbers()
 {
     QList<int> pages;
-    for (const PageInfo &info : Pages)
+    for (const TConsolePage &info : consolepages())
         pages.append(info.page);
     return pages;
 }
@@ -165,7 +128,7 @@ void TForm1::setPageContent(int page, QWidget *content)
 
 int TForm1::currentPage() const
 {
-    for (const PageInfo &info : Pages) {
+    for (const TConsolePage &info : consolepages()) {
         if (!m_panels.value(info.page)->isHidden())
             return info.page;
     }
@@ -281,7 +244,7 @@ QWidget *TForm1::buildPageArea()
     pages->setObjectName(QStringLiteral("pagearea"));
     auto *stack = new QGridLayout(pages);
     stack->setContentsMargins(0, 0, 0, 0);
-    for (const PageInfo &info : Pages) {
+    for (const TConsolePage &info : consolepages()) {
         auto *panel = new QWidget(pages);
         panel->setObjectName(QLatin1String(info.panel));
         auto *panelLayout = new QVBoxLayout(panel);
@@ -346,7 +309,7 @@ void TForm1::showpanel(int page)
 
     for (QWidget *panel : std::as_const(m_panels))
         panel->hide();
-    const PageInfo *info = pageInfo(page);
+    const TConsolePage *info = consolepage(page);
     if (!info)
         return;
     m_panels.value(page)->show();
