@@ -14,6 +14,12 @@ void TConfigLines::add(QLatin1String line)
     m_text += "\r\n";
 }
 
+void TConfigLines::addcomments(std::initializer_list<const char *> texts)
+{
+    for (const char *text : texts)
+        add(QLatin1String(text));
+}
+
 void TConfigLines::blank()
 {
     m_text += "\r\n";

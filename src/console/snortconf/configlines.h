@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLatin1String>
 #include <QString>
+#include <initializer_list>
 
 namespace qv {
 
@@ -13,6 +14,9 @@ class TConfigLines
 public:
     void add(const QString &line);
     void add(QLatin1String line);
+    // Comment lines, one a text. Comment texts never hold the word "include" followed by a lone
+    // word at the end of the line: the reader would take such a line for a disabled rule file.
+    void addcomments(std::initializer_list<const char *> texts);
     void blank();
 
     const QByteArray &text() const { return m_text; }

@@ -5,40 +5,33 @@
 #include "console/snortconf/preprocessorblocks.h"
 
 #include <QSaveFile>
-#include <initializer_list>
 
 namespace qv {
 
 namespace {
 
-void comments(TConfigLines &lines, std::initializer_list<const char *> texts)
-{
-    for (const char *text : texts)
-        lines.add(QLatin1String(text));
-}
-
 void writeheader(TConfigLines &lines)
 {
-    comments(lines,
-             {"#--------------------------------------------------", "# Snort Quorvane ruleset",
-              "#--------------------------------------------------",
-              "# Generated using Quorvane 1.1 RC4",
-              "###################################################",
-              "# You can take the following steps to create your", "# own custom configuration:",
-              "# 1) Set the network variables for your network", "# 2) Configure preprocessors",
-              "# 3) Configure output plugins", "# 4) Customize your rule set",
-              "###################################################"});
+    lines.addcomments(
+        {"#--------------------------------------------------", "# Snort Quorvane ruleset",
+         "#--------------------------------------------------",
+         "# Generated using Quorvane 1.1 RC4",
+         "###################################################",
+         "# You can take the following steps to create your",
+         "# own custom configuration:", "# 1) Set the network variables for your network",
+         "# 2) Configure preprocessors", "# 3) Configure output plugins",
+         "# 4) Customize your rule set", "###################################################"});
     lines.blank();
 }
 
 void writevariables(const TSnortConfig &config, TConfigLines &lines)
 {
-    comments(lines, {"###################################################",
-                     "# Step #1: Set the network variables:",
-                     "# You must change the following variables to reflect",
-                     "# your local network. The variable is currently",
-                     "# setup for an RFC 1918 address space.",
-                     "###################################################"});
+    lines.addcomments({"###################################################",
+                       "# Step #1: Set the network variables:",
+                       "# You must change the following variables to reflect",
+                       "# your local network. The variable is currently",
+                       "# setup for an RFC 1918 address space.",
+                       "###################################################"});
     for (const TNetVariable &variable : config.netvarlist)
         lines.add(QStringLiteral("var ") + variable.name + u' ' + variable.value);
     lines.blank();
@@ -48,10 +41,10 @@ void writevariables(const TSnortConfig &config, TConfigLines &lines)
 // blank; every other top-level item is its own line.
 void writeoutputs(const TSnortConfig &config, TConfigLines &lines)
 {
-    comments(lines, {"####################################################################",
-                     "# Step #3: Configure output plugins", "#",
-                     "# General configuration for output plugins is of the form:", "#",
-                     "# output <name_of_plugin>: <configuration_options>"});
+    lines.addcomments({"####################################################################",
+                       "# Step #3: Configure output plugins", "#",
+                       "# General configuration for output plugins is of the form:", "#",
+                       "# output <name_of_plugin>: <configuration_options>"});
     bool blockopen = false;
     for (const TOutputItem &item : config.outputtree.items()) {
         // A block still open is closed before anything else at the top level, also before the
@@ -75,19 +68,19 @@ void writeoutputs(const TSnortConfig &config, TConfigLines &lines)
 
 void writeremarks(TConfigLines &lines)
 {
-    comments(lines,
-             {"####################################################################",
-              "# Step #4: Customize your rule set", "#",
-              "# The rules below are general. Some of them may give false positives",
-              "# on your network: where a rule does not apply to your network,",
-              "# comment it out or remove its rule file from the list.", "#",
-              "# Running all rules on a slow machine can make Snort drop packets.",
-              "# Keep only the rule sets that matter for your hosts and services.", "#",
-              "#=========================================", "# Include all relevant rulesets here",
-              "#", "# The shellcode, policy, info, backdoor and virus rule sets are",
-              "# disabled by default. They need tuning and alert on much traffic",
-              "# that a network may well consider normal.",
-              "#========================================="});
+    lines.addcomments(
+        {"####################################################################",
+         "# Step #4: Customize your rule set", "#",
+         "# The rules below are general. Some of them may give false positives",
+         "# on your network: where a rule does not apply to your network,",
+         "# comment it out or remove its rule file from the list.", "#",
+         "# Running all rules on a slow machine can make Snort drop packets.",
+         "# Keep only the rule sets that matter for your hosts and services.", "#",
+         "#=========================================", "# Include all relevant rulesets here", "#",
+         "# The shellcode, policy, info, backdoor and virus rule sets are",
+         "# disabled by default. They need tuning and alert on much traffic",
+         "# that a network may well consider normal.",
+         "#========================================="});
     lines.blank();
 }
 

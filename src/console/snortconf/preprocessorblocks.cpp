@@ -1,19 +1,10 @@
 #include "console/snortconf/preprocessorblocks.h"
 
 #include <QStringList>
-#include <initializer_list>
 
 namespace qv {
 
 namespace {
-
-// Comment texts never hold the word "include" followed by a lone word at the end of the line:
-// the reader would take such a line for a disabled rule file.
-void comments(TConfigLines &lines, std::initializer_list<const char *> texts)
-{
-    for (const char *text : texts)
-        lines.add(QLatin1String(text));
-}
 
 // "preprocessor NAME: a, b, c"; "preprocessor NAME" when no option applies.
 class TOptionList
@@ -51,20 +42,20 @@ QString orDefault(const QString &field, const char *fallback)
 
 void frag2(const TFrag2Options &o, TConfigLines &lines)
 {
-    comments(lines, {"# frag2: IP defragmentation support", "# -------------------------------",
-                     "# Reassembles fragmented IP packets before detection and alerts on",
-                     "# fragment attacks such as teardrop and on fragment-based evasion."});
+    lines.addcomments({"# frag2: IP defragmentation support", "# -------------------------------",
+                       "# Reassembles fragmented IP packets before detection and alerts on",
+                       "# fragment attacks such as teardrop and on fragment-based evasion."});
     lines.blank();
-    comments(lines,
-             {"# Available options (comma delimited):",
-              "#   timeout <seconds>     - keep unfinished fragments this long (60)",
-              "#   memcap <bytes>        - memory for fragment state (4194304)",
-              "#   detect_state_problems - alert on overlapping fragments",
-              "#   min_ttl <ttl>         - ignore fragments with a lower TTL (0)",
-              "#   ttl_limit <hops>      - allowed TTL spread of one datagram (5)", "#",
-              "# Events (generator 113):", "#   113:1 oversized fragment, 113:2 teardrop attack,",
-              "#   113:3 TTL evasion, 113:4 fragment overlap,",
-              "#   113:5 duplicate first fragment, 113:6 memory cap exceeded"});
+    lines.addcomments(
+        {"# Available options (comma delimited):",
+         "#   timeout <seconds>     - keep unfinished fragments this long (60)",
+         "#   memcap <bytes>        - memory for fragment state (4194304)",
+         "#   detect_state_problems - alert on overlapping fragments",
+         "#   min_ttl <ttl>         - ignore fragments with a lower TTL (0)",
+         "#   ttl_limit <hops>      - allowed TTL spread of one datagram (5)", "#",
+         "# Events (generator 113):", "#   113:1 oversized fragment, 113:2 teardrop attack,",
+         "#   113:3 TTL evasion, 113:4 fragment overlap,",
+         "#   113:5 duplicate first fragment, 113:6 memory cap exceeded"});
     TOptionList line("frag2");
     line.add("timeout", o.frag2timeoutedit);
     line.add("memcap", o.frag2memcapedit);
@@ -76,32 +67,32 @@ void frag2(const TFrag2Options &o, TConfigLines &lines)
 
 void stream4(const TStream4Options &o, TConfigLines &lines)
 {
-    comments(lines, {"# stream4: stateful inspection/stream reassembly for Snort",
-                     "#----------------------------------------------------------------------",
-                     "# Tracks TCP sessions, detects stealth scans and state attacks and",
-                     "# rebuilds TCP streams for the detection engine."});
+    lines.addcomments({"# stream4: stateful inspection/stream reassembly for Snort",
+                       "#----------------------------------------------------------------------",
+                       "# Tracks TCP sessions, detects stealth scans and state attacks and",
+                       "# rebuilds TCP streams for the detection engine."});
     lines.blank();
-    comments(lines, {"# stateful inspection directive",
-                     "# Available options (comma delimited):",
-                     "#   detect_scans           - alert on portscans Snort sees in the sessions",
-                     "#   detect_state_problems  - alert on TCP state problems (noisy)",
-                     "#   disable_evasion_alerts - no alerts on overlapping segments",
-                     "#   keepstats machine|binary - keep session statistics in a flat",
-                     "#                            or unified log format",
-                     "#   noinspect              - disable stateful inspection",
-                     "#   timeout <seconds>      - drop idle sessions after this time (30)",
-                     "#   memcap <bytes>         - memory for session state (8388608)",
-                     "#   min_ttl <ttl>          - ignore packets with a lower TTL (1)",
-                     "#   ttl_limit <hops>       - allowed TTL spread of one session (5)",
-                     "#   log_flushed_streams    - log the rebuilt stream with an alert",
-                     "#",
-                     "# Events (generator 111):",
-                     "#   111:1 stealth activity, 111:2 evasive RST,",
-                     "#   111:3 evasive retransmission, 111:4 window violation,",
-                     "#   111:5 data on SYN packet, 111:6 full XMAS scan,",
-                     "#   111:7 SAPU scan, 111:8 FIN scan, 111:9 NULL scan,",
-                     "#   111:10 NMAP XMAS scan, 111:11 VECNA scan,",
-                     "#   111:12 NMAP fingerprint scan, 111:13 SYN FIN scan"});
+    lines.addcomments({"# stateful inspection directive",
+                       "# Available options (comma delimited):",
+                       "#   detect_scans           - alert on portscans Snort sees in the sessions",
+                       "#   detect_state_problems  - alert on TCP state problems (noisy)",
+                       "#   disable_evasion_alerts - no alerts on overlapping segments",
+                       "#   keepstats machine|binary - keep session statistics in a flat",
+                       "#                            or unified log format",
+                       "#   noinspect              - disable stateful inspection",
+                       "#   timeout <seconds>      - drop idle sessions after this time (30)",
+                       "#   memcap <bytes>         - memory for session state (8388608)",
+                       "#   min_ttl <ttl>          - ignore packets with a lower TTL (1)",
+                       "#   ttl_limit <hops>       - allowed TTL spread of one session (5)",
+                       "#   log_flushed_streams    - log the rebuilt stream with an alert",
+                       "#",
+                       "# Events (generator 111):",
+                       "#   111:1 stealth activity, 111:2 evasive RST,",
+                       "#   111:3 evasive retransmission, 111:4 window violation,",
+                       "#   111:5 data on SYN packet, 111:6 full XMAS scan,",
+                       "#   111:7 SAPU scan, 111:8 FIN scan, 111:9 NULL scan,",
+                       "#   111:10 NMAP XMAS scan, 111:11 VECNA scan,",
+                       "#   111:12 NMAP fingerprint scan, 111:13 SYN FIN scan"});
     TOptionList line("stream4");
     line.add(o.s4detectcheck, QStringLiteral("detect_scans"));
     line.add(o.s4statecheck, QStringLiteral("detect_state_problems"));
@@ -120,17 +111,17 @@ void stream4(const TStream4Options &o, TConfigLines &lines)
 
 void stream4reassemble(const TStream4ReassembleOptions &o, TConfigLines &lines)
 {
-    comments(lines, {"# TCP stream reassembly directive",
-                     "# Without options: client side only, default ports, alerts on."});
+    lines.addcomments({"# TCP stream reassembly directive",
+                       "# Without options: client side only, default ports, alerts on."});
     lines.blank();
-    comments(lines, {"# Available options (comma delimited):",
-                     "#   clientonly  - reassemble the client side of a session",
-                     "#   serveronly  - reassemble the server side of a session",
-                     "#   both        - reassemble both sides",
-                     "#   noalerts    - no alerts from the reassembler",
-                     "#   ports <list> - space separated ports to reassemble, or the words",
-                     "#                  default or all; default is",
-                     "#                  21 23 25 53 80 143 110 111 513"});
+    lines.addcomments({"# Available options (comma delimited):",
+                       "#   clientonly  - reassemble the client side of a session",
+                       "#   serveronly  - reassemble the server side of a session",
+                       "#   both        - reassemble both sides",
+                       "#   noalerts    - no alerts from the reassembler",
+                       "#   ports <list> - space separated ports to reassemble, or the words",
+                       "#                  default or all; default is",
+                       "#                  21 23 25 53 80 143 110 111 513"});
     TOptionList line("stream4_reassemble");
     const bool client = o.s4clientcheck;
     const bool server = o.s4servercheck;
@@ -144,8 +135,7 @@ void stream4reassemble(const TStream4ReassembleOptions &o, TConfigLines &lines)
 
 void httpdecode(const THttpDecodeOptions &o, TConfigLines &lines)
 {
-    comments(
-        lines,
+    lines.addcomments(
         {"# http_decode: normalize HTTP requests", "# -----------------------------------",
          "# Decodes escaped characters in HTTP request URIs so that the rules",
          "# match the plain text. The ports come first, separated by blanks.",
@@ -171,17 +161,17 @@ void httpdecode(const THttpDecodeOptions &o, TConfigLines &lines)
 
 void rpcdecode(const TRpcDecodeOptions &o, TConfigLines &lines)
 {
-    comments(lines, {"# rpc_decode: normalize RPC traffic", "# ---------------------------------",
-                     "# Joins RPC records that span several packets so that the RPC rules",
-                     "# see them whole. The ports come first, separated by blanks.",
-                     "# Further options (blank separated):",
-                     "#   alert_fragments            - alert on fragmented RPC records",
-                     "#   no_alert_multiple_requests - no alert on several records in a packet",
-                     "#   no_alert_large_fragments   - no alert when a fragment is larger",
-                     "#                                than the packet",
-                     "#   no_alert_incomplete        - no alert when a single record is",
-                     "#                                larger than the packet", "#",
-                     "# Events (generator 106)"});
+    lines.addcomments({"# rpc_decode: normalize RPC traffic", "# ---------------------------------",
+                       "# Joins RPC records that span several packets so that the RPC rules",
+                       "# see them whole. The ports come first, separated by blanks.",
+                       "# Further options (blank separated):",
+                       "#   alert_fragments            - alert on fragmented RPC records",
+                       "#   no_alert_multiple_requests - no alert on several records in a packet",
+                       "#   no_alert_large_fragments   - no alert when a fragment is larger",
+                       "#                                than the packet",
+                       "#   no_alert_incomplete        - no alert when a single record is",
+                       "#                                larger than the packet", "#",
+                       "# Events (generator 106)"});
     QString line = QStringLiteral("preprocessor rpc_decode: ") + orDefault(o.rpcportedit, "111");
     const auto word = [&line](bool wanted, const char *text) {
         if (wanted)
@@ -196,10 +186,10 @@ void rpcdecode(const TRpcDecodeOptions &o, TConfigLines &lines)
 
 void bo(const TBoOptions &o, TConfigLines &lines)
 {
-    comments(lines, {"# bo: Back Orifice detector", "# -------------------------",
-                     "# Detects Back Orifice traffic. With -nobrute only the given key",
-                     "# (31337 unless another number follows) is tried.", "#",
-                     "# Events (generator 105): 105:1 Back Orifice traffic detected"});
+    lines.addcomments({"# bo: Back Orifice detector", "# -------------------------",
+                       "# Detects Back Orifice traffic. With -nobrute only the given key",
+                       "# (31337 unless another number follows) is tried.", "#",
+                       "# Events (generator 105): 105:1 Back Orifice traffic detected"});
     QString line = QStringLiteral("preprocessor bo:");
     if (o.bobruteforcecheck)
         line += QLatin1String(" -nobrute");
@@ -212,31 +202,30 @@ void bo(const TBoOptions &o, TConfigLines &lines)
 
 void telnetdecode(TConfigLines &lines)
 {
-    comments(lines, {"# telnet_decode: Telnet negotiation string normalizer",
-                     "# ---------------------------------------------------",
-                     "# Removes Telnet negotiation sequences from Telnet and FTP traffic",
-                     "# so that the rules see the plain command text."});
+    lines.addcomments({"# telnet_decode: Telnet negotiation string normalizer",
+                       "# ---------------------------------------------------",
+                       "# Removes Telnet negotiation sequences from Telnet and FTP traffic",
+                       "# so that the rules see the plain command text."});
     lines.add(QLatin1String("preprocessor telnet_decode"));
 }
 
 void ignorehostscomments(TConfigLines &lines, const char *first)
 {
     lines.add(QLatin1String(first));
-    comments(lines, {"# chosen hosts and networks, to cut false alerts. DNS servers, for",
-                     "# example, often look like scanners, so list your DNS servers here.",
-                     "# Separate several hosts or networks with whitespace, for example",
-                     "# 10.0.0.53 192.168.1.0/24"});
+    lines.addcomments({"# chosen hosts and networks, to cut false alerts. DNS servers, for",
+                       "# example, often look like scanners, so list your DNS servers here.",
+                       "# Separate several hosts or networks with whitespace, for example",
+                       "# 10.0.0.53 192.168.1.0/24"});
 }
 
 void portscan(const TPortscanOptions &o, TConfigLines &lines)
 {
-    comments(lines, {"# portscan: detect a variety of portscans",
-                     "# ---------------------------------------",
-                     "# Arguments in this order, separated by blanks: the monitored",
-                     "# network, the number of ports, the detection period in seconds",
-                     "# and the portscan log file.", "#",
-                     "# Events (generator 100): 100:1 portscan detected,",
-                     "#   100:2 portscan status, 100:3 portscan ended"});
+    lines.addcomments(
+        {"# portscan: detect a variety of portscans", "# ---------------------------------------",
+         "# Arguments in this order, separated by blanks: the monitored",
+         "# network, the number of ports, the detection period in seconds",
+         "# and the portscan log file.", "#", "# Events (generator 100): 100:1 portscan detected,",
+         "#   100:2 portscan status, 100:3 portscan ended"});
     lines.add(QStringLiteral("preprocessor portscan: ") + orDefault(o.pscanhostlist, "$HOME_NET") +
               u' ' + orDefault(o.pscancountedit, "4") + u' ' + orDefault(o.pscantimeoutedit, "3") +
               u' ' + orDefault(o.pscanlogfileedit, "portscan.log"));
@@ -250,14 +239,14 @@ void portscan(const TPortscanOptions &o, TConfigLines &lines)
 
 void arpspoof(const TArpspoofOptions &o, TConfigLines &lines)
 {
-    comments(lines, {"# arpspoof", "# --------",
-                     "# Detects ARP attacks: unicast ARP requests (with -unicast) and",
-                     "# ARP replies that do not match the hosts listed below, one",
-                     "# arpspoof_detect_host line per IP address and MAC address.", "#",
-                     "# Events (generator 112): 112:1 unicast ARP request,",
-                     "#   112:2 Ethernet/ARP source mismatch,",
-                     "#   112:3 Ethernet/ARP destination mismatch,",
-                     "#   112:4 ARP cache overwrite attack"});
+    lines.addcomments({"# arpspoof", "# --------",
+                       "# Detects ARP attacks: unicast ARP requests (with -unicast) and",
+                       "# ARP replies that do not match the hosts listed below, one",
+                       "# arpspoof_detect_host line per IP address and MAC address.", "#",
+                       "# Events (generator 112): 112:1 unicast ARP request,",
+                       "#   112:2 Ethernet/ARP source mismatch,",
+                       "#   112:3 Ethernet/ARP destination mismatch,",
+                       "#   112:4 ARP cache overwrite attack"});
     lines.add(o.arpunicheck ? QStringLiteral("preprocessor arpspoof: -unicast")
                             : QStringLiteral("preprocessor arpspoof"));
     for (const QString &host : o.arphostlist)
@@ -266,34 +255,34 @@ void arpspoof(const TArpspoofOptions &o, TConfigLines &lines)
 
 void asn1decode(TConfigLines &lines)
 {
-    comments(lines,
-             {"# ASN1 Decode", "# -----------",
-              "# Decodes ASN.1 data (SSL, SNMP, X.509 and others) and alerts on",
-              "# malformed encodings.", "#", "# Events (generator 115): 115:1 indefinite length,",
-              "#   115:2 invalid length, 115:3 oversized item,",
-              "#   115:4 encoding rule violation, 115:5 bad datum length"});
+    lines.addcomments({"# ASN1 Decode", "# -----------",
+                       "# Decodes ASN.1 data (SSL, SNMP, X.509 and others) and alerts on",
+                       "# malformed encodings.", "#",
+                       "# Events (generator 115): 115:1 indefinite length,",
+                       "#   115:2 invalid length, 115:3 oversized item,",
+                       "#   115:4 encoding rule violation, 115:5 bad datum length"});
     lines.add(QLatin1String("preprocessor asn1_decode"));
 }
 
 void fnord(TConfigLines &lines)
 {
-    comments(lines,
-             {"# Fnord", "# -----", "# Looks for polymorphic (mutated) shellcode in the payload.",
-              "#", "# Events (generator 114): 114:1 mutated x86 NOP sled,",
-              "#   114:2 mutated HPPA NOP sled, 114:3 mutated SPARC NOP sled"});
+    lines.addcomments({"# Fnord", "# -----",
+                       "# Looks for polymorphic (mutated) shellcode in the payload.", "#",
+                       "# Events (generator 114): 114:1 mutated x86 NOP sled,",
+                       "#   114:2 mutated HPPA NOP sled, 114:3 mutated SPARC NOP sled"});
     lines.add(QLatin1String("preprocessor fnord"));
 }
 
 void conversation(const TConversationOptions &o, TConfigLines &lines)
 {
-    comments(lines, {"# Conversation", "# ------------",
-                     "# Keeps a record of the conversations between hosts for TCP, UDP",
-                     "# and ICMP; the portscan2 preprocessor needs it.",
-                     "# Available options (comma delimited):",
-                     "#   allowed_ip_protocols <all|list> - the IP protocols to accept",
-                     "#   timeout <seconds>               - end idle conversations",
-                     "#   max_conversations <number>      - conversations kept at once",
-                     "#   alert_odd_protocols             - alert on protocols not allowed"});
+    lines.addcomments({"# Conversation", "# ------------",
+                       "# Keeps a record of the conversations between hosts for TCP, UDP",
+                       "# and ICMP; the portscan2 preprocessor needs it.",
+                       "# Available options (comma delimited):",
+                       "#   allowed_ip_protocols <all|list> - the IP protocols to accept",
+                       "#   timeout <seconds>               - end idle conversations",
+                       "#   max_conversations <number>      - conversations kept at once",
+                       "#   alert_odd_protocols             - alert on protocols not allowed"});
     TOptionList line("conversation");
     line.add("allowed_ip_protocols", o.preconvallowededit);
     line.add("timeout", o.preconvtimeoutedit);
@@ -304,15 +293,15 @@ void conversation(const TConversationOptions &o, TConfigLines &lines)
 
 void portscan2(const TPortscan2Options &o, TConfigLines &lines)
 {
-    comments(lines, {"# Portscan2", "# ---------",
-                     "# Detects portscans from the conversation records (requires the",
-                     "# conversation preprocessor).", "# Available options (comma delimited):",
-                     "#   scanners_max <number> - scanners tracked at once",
-                     "#   targets_max <number>  - targets tracked at once",
-                     "#   target_limit <number> - targets one scanner may touch",
-                     "#   port_limit <number>   - ports one scanner may touch",
-                     "#   timeout <seconds>     - forget a scanner after this time",
-                     "#   log <folder>          - where the scan log is written"});
+    lines.addcomments({"# Portscan2", "# ---------",
+                       "# Detects portscans from the conversation records (requires the",
+                       "# conversation preprocessor).", "# Available options (comma delimited):",
+                       "#   scanners_max <number> - scanners tracked at once",
+                       "#   targets_max <number>  - targets tracked at once",
+                       "#   target_limit <number> - targets one scanner may touch",
+                       "#   port_limit <number>   - ports one scanner may touch",
+                       "#   timeout <seconds>     - forget a scanner after this time",
+                       "#   log <folder>          - where the scan log is written"});
     TOptionList line("portscan2");
     line.add("scanners_max", o.preport2scanedit);
     line.add("targets_max", o.preport2targetmaxedit);
