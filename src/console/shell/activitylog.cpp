@@ -139,7 +139,8 @@ QString ActivityLog::timestamp() const
     static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
     const QLocale locale = QLocale::system();
     const QString time = locale.timeFormat(QLocale::LongFormat).replace(zone, QString()).trimmed();
-    return locale.toString(m_clock(), locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time);
+    return locale.toString(m_clock(),
+                           locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time);
 }
 
 } // namespace qv
