@@ -40,6 +40,13 @@ QString orDefault(const QString &field, const char *fallback)
     return field.isEmpty() ? QString::fromLatin1(fallback) : field;
 }
 
+// A switch of a blank separated option list, written only when wanted.
+void addword(QString &line, bool wanted, const char *word)
+{
+    if (wanted)
+        line += u' ' + QLatin1String(word);
+}
+
 void frag2(const TFrag2Options &o, TConfigLines &lines)
 {
     lines.addcomments({"# frag2: IP defragmentation support", "# -------------------------------",
@@ -147,15 +154,11 @@ void httpdecode(const THttpDecodeOptions &o, TConfigLines &lines)
          "# Events (generator 102): 102:1 unicode attack,",
          "#   102:2 NULL byte in a CGI request, 102:3 large chunk encoding"});
     QString line = QStringLiteral("preprocessor http_decode: ") + orDefault(o.httpportedit, "80");
-    const auto word = [&line](bool wanted, const char *text) {
-        if (wanted)
-            line += u' ' + QLatin1String(text);
-    };
-    word(o.httpunicheck, "unicode");
-    word(o.httpiisucheck, "iis_alt_unicode");
-    word(o.httpdoublecheck, "double_encode");
-    word(o.httpslashcheck, "iis_flip_slash");
-    word(o.httpwhitecheck, "full_whitespace");
+    addword(line, o.httpunicheck, "unicode");
+    addword(line, o.httpiisucheck, "iis_alt_unicode");
+    addword(line, o.httpdoublecheck, "double_encode");
+    addword(line, o.httpslashcheck, "iis_flip_slash");
+    addword(line, o.httpwhitecheck, "full_whitespace");
     lines.add(line);
 }
 
@@ -173,14 +176,10 @@ void rpcdecode(const TRpcDecodeOptions &o, TConfigLines &lines)
                        "#                                larger than the packet", "#",
                        "# Events (generator 106)"});
     QString line = QStringLiteral("preprocessor rpc_decode: ") + orDefault(o.rpcportedit, "111");
-    const auto word = [&line](bool wanted, const char *text) {
-        if (wanted)
-            line += u' ' + QLatin1String(text);
-    };
-    word(o.rpcalertfrag, "alert_fragments");
-    word(o.rpcnomultiple, "no_alert_multiple_requests");
-    word(o.rpcnofragsize, "no_alert_large_fragments");
-    word(o.rpcnosinglesize, "no_alert_incomplete");
+    addword(line, o.rpcalertfrag, "alert_fragments");
+    addword(line, o.rpcnomultiple, "no_alert_multiple_requests");
+    addword(line, o.rpcnofragsize, "no_alert_large_fragments");
+    addword(line, o.rpcnosinglesize, "no_alert_incomplete");
     lines.add(line);
 }
 
