@@ -112,11 +112,8 @@ void ApplyController::showReported(const QString &line)
 
 void ApplyController::applyclick()
 {
-    if (const std::optional<TLockRefusal> refusal = m_session->snortConfig()->lockrefusal()) {
-        MessageBox::information(m_window, refusal->message);
-        m_window->showpanel(refusal->page);
+    if (m_session->refusedWhileLocked())
         return;
-    }
     applyconfig();
     m_window->setApplyEnabled(false);
 }

@@ -125,11 +125,8 @@ bool ConsoleSession::writesettings(QString *error)
 void ConsoleSession::resetconfigbuttonClick()
 {
     m_store->setSuffix(m_window->configPage()->registrySuffix());
-    if (const std::optional<TLockRefusal> refusal = m_snortConfig->lockrefusal()) {
-        MessageBox::information(m_window, refusal->message);
-        m_window->showpanel(refusal->page);
+    if (refusedWhileLocked())
         return;
-    }
     m_window->setSnortControlCaption(QStringLiteral("&Stop Snort"));
     snortcontrol();
     readsettings();
@@ -168,6 +165,16 @@ void ConsoleSession::loadActivityLog(const TConsoleSettings &settings)
     m_activityLog->setPurge(settings.ActPurgeLog, settings.ActPurgeLimit);
     // A damaged log keeps the rows read before the damage; nothing is reported.
     m_activityLog->load(m_activityLog->filePath());
+}
+
+bool ConsoleSession::refusedWhileLocked() const
+{
+    const std::optional<TLockRefusal> refusal = m_snortConfig->lockrefusal();
+    if (!refusal)
+        return false;
+    MessageBox::information(m_window, refusal->message);
+    m_window->showpanel(refusal->page);
+    return true;
 }
 
 void ConsoleSession::showConfigurationFile(const QString &path) const

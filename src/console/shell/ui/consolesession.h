@@ -29,6 +29,9 @@ public:
     {
         std::function<void(const QString &oinkconf)> readOinkmasterConf;
         std::function<void()> removeduplicatefiles;
+        // True, after telling the user and showing the page concerned, while an open editor locks
+        // the Snort configuration.
+        bool refusedWhileLocked() const;
         // The configuration file's text for the editor of page 2.
         std::function<void(const QString &text)> showConfigurationText;
         // Update, mail and rotation timers from the loaded values.
@@ -67,6 +70,9 @@ public:
     void resetconfigbuttonClick();
     void snortcontrol();
     void addactivity(const QString &event, const QString &details);
+    // True, after telling the user and showing the page concerned, while an open editor locks
+    // the Snort configuration.
+    bool refusedWhileLocked() const;
     // The configuration file's text for page 2's editor; an unreadable file shows nothing,
     // its reader reports it.
     void showConfigurationFile(const QString &path) const;
