@@ -147,8 +147,7 @@ QWidget *OutputWizardPage::buildFormColumn()
     m_xmlform->setObjectName(QStringLiteral("xmloutputgroup"));
     m_snmpform->setObjectName(QStringLiteral("snmpoutputgroup"));
     m_csvform->setObjectName(QStringLiteral("csvoutputgroup"));
-    for (QGroupBox *form : std::initializer_list<QGroupBox *>{
-             m_fileform, m_syslogform, m_databaseform, m_xmlform, m_snmpform, m_csvform})
+    for (QGroupBox *form : forms())
         layout->addWidget(form);
     layout->addStretch(1);
 
@@ -341,10 +340,14 @@ QGroupBox *OutputWizardPage::formof(TOutputKind kind) const
     return nullptr;
 }
 
+QList<QGroupBox *> OutputWizardPage::forms() const
+{
+    return {m_fileform, m_syslogform, m_databaseform, m_xmlform, m_snmpform, m_csvform};
+}
+
 void OutputWizardPage::hideforms()
 {
-    for (QGroupBox *form : std::initializer_list<QGroupBox *>{
-             m_fileform, m_syslogform, m_databaseform, m_xmlform, m_snmpform, m_csvform})
+    for (QGroupBox *form : forms())
         form->hide();
 }
 

@@ -60,6 +60,8 @@ private:
     QWidget *buildTreeColumn();
     QWidget *buildFormColumn();
     QGroupBox *formof(TOutputKind kind) const;
+    // The six plugin forms, in the order of the form column.
+    QList<QGroupBox *> forms() const;
     void hideforms();
     // Shows the messages; stores a composed line (replacing the open item in edit mode) and hides
     // the form. Returns whether a line was stored.
