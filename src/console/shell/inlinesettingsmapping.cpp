@@ -2,11 +2,11 @@
 
 namespace qv {
 
-namespace {
-
-TChecksumMode checksumModeOf(qint32 Checksummode)
+std::optional<TChecksumMode> checksumModeOf(qint32 Checksummode)
 {
     switch (Checksummode) {
+    case 1:
+        return TChecksumMode::all;
     case 2:
         return TChecksumMode::noip;
     case 3:
@@ -18,11 +18,9 @@ TChecksumMode checksumModeOf(qint32 Checksummode)
     case 6:
         return TChecksumMode::none;
     default:
-        return TChecksumMode::all;
+        return std::nullopt;
     }
 }
-
-} // namespace
 
 TInlineSettings inlineSettingsOf(const TConsoleSettings &settings)
 {
@@ -43,7 +41,7 @@ TInlineSettings inlineSettingsOf(const TConsoleSettings &settings)
     result.incpacketrawcheck = settings.Rawpackets;
     result.incinterfacecheck = settings.Interfacename;
     result.incchecksumcheckbox = settings.Checksumcheck;
-    result.checksummode = checksumModeOf(settings.Checksummode);
+    result.checksummode = checksumModeOf(settings.Checksummode).value_or(TChecksumMode::all);
     result.incutcstampcheck = settings.UTC;
     result.incyearcheck = settings.Year;
     result.incstreamcheck = settings.Stream4option;

@@ -3,7 +3,12 @@
 #include "console/shell/consolesettings.h"
 #include "console/snortconf/inlinesettings.h"
 
+#include <optional>
+
 namespace qv {
+
+// The stored Checksummode (1 "All packets" .. 6 "None") as a mode; none for any other number.
+std::optional<TChecksumMode> checksumModeOf(qint32 Checksummode);
 
 // The parameters-page values that the configuration file also carries in inline configuration
 // mode, as the configuration writer and reader see them.

@@ -1,34 +1,11 @@
 #include "console/shell/snortcommandline.h"
 
+#include "console/shell/inlinesettingsmapping.h"
 #include "console/snortconf/snortversion.h"
 
 #include <QStringList>
 
 namespace qv {
-
-namespace {
-
-QString checksumword(qint32 mode)
-{
-    switch (mode) {
-    case 1:
-        return QStringLiteral("all");
-    case 2:
-        return QStringLiteral("noip");
-    case 3:
-        return QStringLiteral("notcp");
-    case 4:
-        return QStringLiteral("noudp");
-    case 5:
-        return QStringLiteral("noicmp");
-    case 6:
-        return QStringLiteral("none");
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 TSnortCommandLine::TSnortCommandLine(const TConsoleSettings &settings)
     : m_settings(settings), m_version(versionnumber(settings))
@@ -150,7 +127,8 @@ QString TSnortCommandLine::text(const QString &option) const
     if (option == QLatin1String("-k")) {
         if (m_version <= 17 || !s.Checksumcheck)
             return {};
-        return QStringLiteral("-k ") + checksumword(s.Checksummode);
+        const std::optional<TChecksumMode> mode = checksumModeOf(s.Checksummode);
+        return QStringLiteral("-k ") + (mode ? checksummodetext(*mode) : QString());
     }
     if (option == QLatin1String("-U") || option == QLatin1String("-y") ||
         option == QLatin1String("-w") || option == QLatin1String("-z"))
