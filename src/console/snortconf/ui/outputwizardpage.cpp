@@ -379,21 +379,22 @@ void OutputWizardPage::beginedit(TOutputPosition position)
     // A form left open from before would otherwise store its line into the open item.
     hideforms();
     m_open = position;
-    m_config->setlocked(TEditList::output, true);
-    m_outputtree->setEnabled(false);
-    m_preaddplugin->setEnabled(false);
-    m_predeletebutton->setEnabled(false);
-    m_preeditbutton->setText(QStringLiteral("Cancel"));
+    showeditmode(true);
 }
 
 void OutputWizardPage::endedit()
 {
     m_open.reset();
-    m_config->setlocked(TEditList::output, false);
-    m_outputtree->setEnabled(true);
-    m_preaddplugin->setEnabled(true);
-    m_predeletebutton->setEnabled(true);
-    m_preeditbutton->setText(QStringLiteral("Edit"));
+    showeditmode(false);
+}
+
+void OutputWizardPage::showeditmode(bool open)
+{
+    m_config->setlocked(TEditList::output, open);
+    m_outputtree->setEnabled(!open);
+    m_preaddplugin->setEnabled(!open);
+    m_predeletebutton->setEnabled(!open);
+    m_preeditbutton->setText(open ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
 }
 
 QList<TOutputPosition> OutputWizardPage::selectedpositions() const

@@ -68,6 +68,8 @@ private:
     bool store(const TComposedOutput &composed, TOutputKind kind);
     void beginedit(TOutputPosition position);
     void endedit();
+    // The lock, the tree and the buttons as edit mode or normal mode has them.
+    void showeditmode(bool open);
     void openforedit(const TOutputItem &item);
     QList<TOutputPosition> selectedpositions() const;
     std::optional<TOutputPosition> selectedforadd() const;
