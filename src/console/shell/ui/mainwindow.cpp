@@ -3,6 +3,7 @@
 #include "aboutform.h"
 #include "configpage.h"
 #include "console/shell/consolepages.h"
+#include "console/shell/pagenumbers.h"
 #include "consoletray.h"
 #include "messagebox.h"
 #include "navigationbar.h"
@@ -87,7 +88,7 @@ TForm1::TForm1(QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     settrayicon(8);
-    showpanel(1);
+    showpanel(pagenumber::Configuration);
 }
 
 TForm1::~TForm1() = default;
@@ -285,7 +286,8 @@ void TForm1::connectTray()
     connect(m_tray->startSnortAction(), &QAction::triggered, this, &TForm1::snortcontrol);
     connect(m_tray->stopSnortAction(), &QAction::triggered, this, &TForm1::snortcontrol);
     connect(m_tray->resetAlarmAction(), &QAction::triggered, this, &TForm1::resetalarm);
-    connect(m_tray->openLogsFolderAction(), &QAction::triggered, this, [this] { showpanel(11); });
+    connect(m_tray->openLogsFolderAction(), &QAction::triggered, this,
+            [this] { showpanel(pagenumber::LogFolder); });
     connect(m_tray->viewAlertsAction(), &QAction::triggered, this, &TForm1::changetoviewlog);
     connect(m_tray->exitAction(), &QAction::triggered, this, &TForm1::formexit);
 }
@@ -293,13 +295,13 @@ void TForm1::connectTray()
 void TForm1::showpanel(int page)
 {
     switch (page) {
-    case 11:
+    case pagenumber::LogFolder:
         showExplorerPage(m_settings.configapplied, m_settings.logfolder);
         return;
-    case 12:
+    case pagenumber::BackupFolder:
         showExplorerPage(m_settings.configapplied, m_settings.Rotatedir);
         return;
-    case 13:
+    case pagenumber::Explorer:
         if (m_hooks.showViewerWebPage)
             m_hooks.showViewerWebPage(snortHomePageAddress());
         return;
@@ -317,14 +319,14 @@ void TForm1::showpanel(int page)
     const QString status = QLatin1String(info->status);
     const QString title = QLatin1String(info->title);
     switch (page) {
-    case 1:
-    case 3:
+    case pagenumber::Configuration:
+    case pagenumber::Parameters:
         call(m_hooks.updateips);
         break;
-    case 4:
+    case pagenumber::LogRotation:
         call(m_hooks.setRotationCalendarToday);
         break;
-    case 21:
+    case pagenumber::Variables:
         // The address list is refreshed between the two texts.
         setStatusText(status);
         call(m_hooks.IPupdatebuttonClick);
