@@ -118,7 +118,11 @@ void RulesetEditorPage::collectSettings(TConsoleSettings &settings) const
 
 void RulesetEditorPage::showtext(const QString &content)
 {
-    const TRulesetText text = rulesettextof(content);
+    showruleset(rulesettextof(content));
+}
+
+void RulesetEditorPage::showruleset(const TRulesetText &text)
+{
     m_lineend = text.lineend;
     m_idsrulewindow->setPlainText(text.text);
 }
@@ -247,8 +251,7 @@ void RulesetEditorPage::loadandread(const QString &path)
         MessageBox::warning(this, error);
         return;
     }
-    m_lineend = text.lineend;
-    m_idsrulewindow->setPlainText(text.text);
+    showruleset(text);
     if (m_reader)
         m_reader(path);
 }

@@ -55,6 +55,8 @@ private:
     QToolButton *addToolButton(const QString &name, const QString &caption);
     // The file into the editor and the model; false when a locked list refuses the reader.
     bool mayread();
+    // Shows the text and keeps its line ending for the next save.
+    void showruleset(const TRulesetText &text);
     void loadandread(const QString &path);
 
     TSnortConfig *m_config;
