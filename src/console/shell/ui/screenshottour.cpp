@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QThread>
 
 namespace qv {
@@ -83,7 +84,8 @@ bool ScreenshotTour::run(QString *error)
 bool ScreenshotTour::save(const QPixmap &pixmap, const QString &name, QString *error)
 {
     const QString path = QDir(m_folder).filePath(name);
-    if (pixmap.save(path, "PNG"))
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && pixmap.save(&file, "PNG") && file.commit())
         return true;
     if (error)
         *error = QStringLiteral("Cannot write ") + path;
