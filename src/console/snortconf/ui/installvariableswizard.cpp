@@ -1,5 +1,6 @@
 #include "console/snortconf/ui/installvariableswizard.h"
 
+#include "console/shell/pagenumbers.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/snortconf/ui/variablespage.h"
@@ -8,14 +9,10 @@
 
 namespace qv {
 
-namespace {
-constexpr int VariablesPageNumber = 21;
-}
-
 VariablesPage *installVariablesWizard(TForm1 *window, ConsoleSession *session)
 {
     auto *page = new VariablesPage(session->snortConfig());
-    window->setPageContent(VariablesPageNumber, page);
+    window->setPageContent(pagenumber::Variables, page);
 
     const QPointer<VariablesPage> guarded(page);
     window->hooks().IPupdatebuttonClick = [guarded] {
