@@ -70,9 +70,14 @@ SettingsStore::SettingsStore(QString treeFilePath, QString keyFilePath, QString 
 
 SettingsStore::~SettingsStore() = default;
 
+QString SettingsStore::productKey()
+{
+    return QStringLiteral("Software\\Tallowmere\\Quorvane");
+}
+
 QString SettingsStore::baseKey(const QString &suffix)
 {
-    return QLatin1String("HKEY_LOCAL_MACHINE\\Software\\Tallowmere\\Quorvane") + suffix;
+    return QLatin1String("HKEY_LOCAL_MACHINE\\") + productKey() + suffix;
 }
 
 QString SettingsStore::suffix() const

@@ -37,7 +37,9 @@ public:
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
 
-    // "HKEY_LOCAL_MACHINE\Software\Tallowmere\Quorvane" followed directly by the suffix.
+    // "Software\Tallowmere\Quorvane": the console's key below the machine's root key.
+    static QString productKey();
+    // "HKEY_LOCAL_MACHINE\" and the product key, followed directly by the suffix.
     static QString baseKey(const QString &suffix);
 
     QString suffix() const;

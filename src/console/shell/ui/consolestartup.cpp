@@ -5,6 +5,7 @@
 #include "common/platform/username.h"
 #include "configpage.h"
 #include "console/shell/inisuffix.h"
+#include "console/shell/settingsstore.h"
 #include "consoletray.h"
 #include "idssplash.h"
 #include "mainwindow.h"
@@ -17,7 +18,7 @@ namespace qv {
 
 QString ConsoleStartup::baseRegistryKey()
 {
-    return QStringLiteral("Software\\Tallowmere\\Quorvane");
+    return SettingsStore::productKey();
 }
 
 ConsoleStartup::ConsoleStartup(QObject *parent)
