@@ -3,6 +3,7 @@
 #include "common/platform/secretbox.h"
 #include "common/platform/settingstree.h"
 #include "console/shell/settingsschema.h"
+#include "console/snortconf/snortversion.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -39,12 +40,6 @@ QByteArray encodeDateTime(double days)
     QByteArray bytes(sizeof(double), Qt::Uninitialized);
     qToLittleEndian(std::bit_cast<quint64>(days), bytes.data());
     return bytes;
-}
-
-bool isVersionText(const QString &text)
-{
-    return text == QLatin1String("17") || text == QLatin1String("19") ||
-           text == QLatin1String("20");
 }
 
 // The index i of a value named prefix + i, written as the console writes it (plain decimal).
@@ -222,7 +217,7 @@ void SettingsStore::loadEntry(const SettingsEntry &entry, TConsoleSettings &sett
         QString &field = settings.*std::get<QString T::*>(entry.member);
         switch (entry.rule) {
         case SettingsRule::VersionText:
-            if (isVersionText(*value))
+            if (snortversionfromregistrytext(*value).has_value())
                 field = *value;
             break;
         case SettingsRule::LogPath: {
@@ -331,7 +326,7 @@ bool SettingsStore::saveEntry(const SettingsEntry &entry, const TConsoleSettings
         case SettingsRule::NotWritten:
             return true;
         case SettingsRule::VersionText:
-            if (isVersionText(value))
+            if (snortversionfromregistrytext(value).has_value())
                 m_tree->writeString(key, name, value);
             return true;
         case SettingsRule::LogPath:
