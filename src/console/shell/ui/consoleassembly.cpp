@@ -1,7 +1,7 @@
 #include "console/shell/ui/consoleassembly.h"
 
 #include "common/platform/cwinsrvc.h"
-#include "console/alerts/ui/attackchecktimer.h"
+#include "console/alerts/attackchecktimer.h"
 #include "console/runner/snortrunner.h"
 #include "console/runner/snortservice.h"
 #include "console/runner/ui/runnerinstall.h"

@@ -1,5 +1,5 @@
 #include "common/platform/secretbox.h"
-#include "console/alerts/ui/attackchecktimer.h"
+#include "console/alerts/attackchecktimer.h"
 #include "console/runner/snortrunner.h"
 #include "console/runner/ui/consolewindow.h"
 #include "console/shell/activitylog.h"

@@ -1,4 +1,4 @@
-#include "console/alerts/ui/attackchecktimer.h"
+#include "console/alerts/attackchecktimer.h"
 
 namespace qv {
 
