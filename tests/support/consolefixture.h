@@ -7,8 +7,10 @@
 #include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/messagebox.h"
+#include "console/snortconf/snortconfig.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 #include <stdexcept>
 
@@ -60,3 +62,18 @@ public:
     std::unique_ptr<qv::TForm1> window;
     std::unique_ptr<qv::ConsoleSession> session;
 };
+
+// The three editing locks with the message and page of their refusal, as a _data() table with
+// the columns list, message and page.
+inline void addLockRefusalRows()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("page");
+    QTest::newRow("variables") << int(qv::TEditList::variables)
+                               << QStringLiteral("Variables wizard: modify the list first") << 21;
+    QTest::newRow("output") << int(qv::TEditList::output)
+                            << QStringLiteral("Output plugins wizard: modify the list first") << 23;
+    QTest::newRow("rule files") << int(qv::TEditList::rulefiles)
+                                << QStringLiteral("Ruleset wizard: modify the list first") << 24;
+}

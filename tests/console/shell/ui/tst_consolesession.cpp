@@ -163,15 +163,7 @@ void TestConsoleSession::damagedTreeIsReported()
 
 void TestConsoleSession::reloadRefusedWhileAListIsLocked_data()
 {
-    QTest::addColumn<int>("list");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("page");
-    QTest::newRow("variables") << int(TEditList::variables)
-                               << QStringLiteral("Variables wizard: modify the list first") << 21;
-    QTest::newRow("output") << int(TEditList::output)
-                            << QStringLiteral("Output plugins wizard: modify the list first") << 23;
-    QTest::newRow("rule files") << int(TEditList::rulefiles)
-                                << QStringLiteral("Ruleset wizard: modify the list first") << 24;
+    addLockRefusalRows();
 }
 
 void TestConsoleSession::reloadRefusedWhileAListIsLocked()
