@@ -1,6 +1,7 @@
 #include "cli/blocklistcommand.h"
 #include "cli/exitcodes.h"
 #include "cli/helptext.h"
+#include "cli/plugincommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,6 +16,12 @@ int main(int argc, char *argv[])
     const QString verb = arguments.isEmpty() ? QString() : arguments.takeFirst();
     if (verb == QLatin1String("blocklist"))
         return qv::cli::runBlocklist(arguments, out, err);
+    if (verb == QLatin1String("blockips")) {
+        QTextStream in(stdin);
+        return qv::cli::runBlockips(arguments, in, err);
+    }
+    if (verb == QLatin1String("loadsetup"))
+        return qv::cli::runLoadsetup(arguments, err);
     if (verb == QLatin1String("help") || verb == QLatin1String("--help") ||
         verb == QLatin1String("-h")) {
         out << qv::cli::helptext();
