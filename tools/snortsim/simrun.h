@@ -1,5 +1,6 @@
 #pragma once
 
+#include "databaseoutput.h"
 #include "simcontrol.h"
 #include "simoptions.h"
 
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <memory>
 
 namespace qv {
 
@@ -37,6 +39,7 @@ private:
     qint64 m_lastAlertAt = 0;
     int m_written = 0;
     QTimer m_timer;
+    std::unique_ptr<AlertDatabaseWriter> m_database;
 };
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <optional>
+#include <unordered_set>
 
 namespace qv {
 
@@ -262,18 +263,20 @@ enum class Kind
 Kind kindOf(const Block &block)
 {
     const string_view line = *block.line(0);
+    // Every preprocessor and portscan line names its "spp_".
+    const bool preprocessor = contains(line, "spp_");
     Kind kind = Kind::Skip;
     if (line.starts_with(AlertMark)) {
         const auto second = block.line(1);
         const auto third = block.line(2);
         kind = third && holdsLinkLayer(*third) ? Kind::FullLinkLayer : Kind::Full;
-        if (contains(line, "spp_"))
+        if (preprocessor)
             kind = second && holdsLinkLayer(*second) ? Kind::PreprocessorLinkLayer
                                                      : Kind::Preprocessor;
     } else if (isFastStart(line)) {
         kind = Kind::Fast;
     }
-    if (kind == Kind::Skip)
+    if (kind == Kind::Skip || !preprocessor)
         return kind;
     if (contains(line, PortscanDetected))
         return Kind::Portscan;
@@ -303,25 +306,61 @@ Alert readAlert(const Block &block)
     return {};
 }
 
-QString entryOf(string_view address, const std::string &word)
+struct TransparentHash
 {
+    using is_transparent = void;
+    std::size_t operator()(string_view text) const { return std::hash<string_view>{}(text); }
+};
+
+// The entries seen so far, as lower-case bytes: a log repeats the same endpoints many times,
+// and only a new one costs a text of its own.
+class SeenEntries
+{
+public:
+    bool isNew(const std::string &entry)
+    {
+        m_key.assign(entry);
+        for (char &c : m_key)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        if (m_seen.find(string_view(m_key)) != m_seen.end())
+            return false;
+        m_seen.insert(m_key);
+        return true;
+    }
+
+private:
+    std::unordered_set<std::string, TransparentHash, std::equal_to<>> m_seen;
+    std::string m_key;
+};
+
+void entryOf(string_view address, const std::string &word, std::string &entry)
+{
+    entry.clear();
     if (address.empty())
-        return {};
-    std::string entry(address);
-    entry += word;
-    return QString::fromUtf8(entry.data(), qsizetype(entry.size()));
+        return;
+    entry.append(address);
+    entry.append(word);
 }
 
-void collect(const Alert &alert, BlockList &blocklist)
+void addEntry(const std::string &entry, SeenEntries &seen, BlockList &blocklist)
+{
+    if (!entry.empty() && seen.isNew(entry))
+        blocklist.add(QString::fromUtf8(entry.data(), qsizetype(entry.size())));
+}
+
+void collect(const Alert &alert, SeenEntries &seen, BlockList &blocklist)
 {
     if (!alert.endpoints)
         return;
-    const QString source = entryOf(alert.endpoints->source, alert.word);
-    const QString destination = entryOf(alert.endpoints->destination, alert.word);
+    thread_local std::string source;
+    thread_local std::string destination;
+    entryOf(alert.endpoints->source, alert.word, source);
+    entryOf(alert.endpoints->destination, alert.word, destination);
     if (source == destination)
         return;
-    blocklist.add(source);
-    blocklist.add(destination);
+    addEntry(source, seen, blocklist);
+    addEntry(destination, seen, blocklist);
 }
 
 } // namespace
@@ -329,6 +368,7 @@ void collect(const Alert &alert, BlockList &blocklist)
 void parsealertlog(const AlertLines &alertlines, BlockList &blocklist)
 {
     blocklist.clear();
+    SeenEntries seen;
     const std::size_t count = alertlines.size();
     std::size_t first = 0;
     while (first < count && !isAlertStart(alertlines[first]))
@@ -337,7 +377,7 @@ void parsealertlog(const AlertLines &alertlines, BlockList &blocklist)
         std::size_t next = first + 1;
         while (next < count && !isAlertStart(alertlines[next]))
             ++next;
-        collect(readAlert(Block(alertlines, first, next)), blocklist);
+        collect(readAlert(Block(alertlines, first, next)), seen, blocklist);
         first = next;
     }
 }
