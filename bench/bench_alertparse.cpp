@@ -26,13 +26,12 @@ bool writeLog(const QString &path)
     QByteArray chunk;
     for (int alert = 0; alert < Alerts; ++alert) {
         const int host = (alert * 7919) % Hosts;
-        chunk += QStringLiteral("12/16-13:52:55.%1  [**] [1:1394:5] SHELLCODE x86 NOOP [**] "
-                                "[Classification: Executable Code was Detected] [Priority: 1] "
-                                "{TCP} 10.%2.%3.1:4444 -> 192.168.%2.%3:80\n")
-                     .arg(alert % 1000000, 6, 10, QLatin1Char('0'))
-                     .arg(host / 250)
-                     .arg(host % 250)
-                     .toLatin1();
+        const QByteArray a = QByteArray::number(host / 250);
+        const QByteArray b = QByteArray::number(host % 250);
+        chunk += "12/16-13:52:55." + QByteArray::number(100000 + alert % 900000) +
+                 "  [**] [1:1394:5] SHELLCODE x86 NOOP [**] [Classification: Executable Code "
+                 "was Detected] [Priority: 1] {TCP} 10." +
+                 a + '.' + b + ".1:4444 -> 192.168." + a + '.' + b + ":80\n";
         if (chunk.size() > (1 << 20)) {
             file.write(chunk);
             chunk.clear();

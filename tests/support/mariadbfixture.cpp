@@ -28,7 +28,7 @@ bool runTool(const QString &program, const QStringList &arguments, const QByteAr
     }
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!process.waitForFinished(900000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         if (error)
             *error = program + QStringLiteral(": ") +
