@@ -1,12 +1,12 @@
 #include "console/snortconf/ui/variablespage.h"
 
 #include "common/platform/localaddresses.h"
+#include "console/base/ui/moveitem.h"
+#include "console/base/ui/namedbutton.h"
+#include "console/base/ui/selectedrows.h"
+#include "console/base/ui/updownspin.h"
 #include "console/snortconf/cidrtable.h"
 #include "console/snortconf/snortconfig.h"
-#include "console/snortconf/ui/moveitem.h"
-#include "console/snortconf/ui/namedbutton.h"
-#include "console/snortconf/ui/selectedrows.h"
-#include "console/snortconf/ui/updownspin.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
