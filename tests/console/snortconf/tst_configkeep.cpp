@@ -2,6 +2,8 @@
 #include "console/snortconf/configwriter.h"
 #include "console/snortconf/inlinesettings.h"
 #include "console/snortconf/snortconfig.h"
+#include "console/snortconf/variableedit.h"
+#include "console/snortconf/variableseditor.h"
 #include "snortstatements.h"
 
 #include <QFile>
@@ -189,9 +191,17 @@ void TestConfigKeep::typedVariablesKeepTheirKeyword()
     QCOMPARE(m_config->preprocessors.portscan.pscanhostchoices,
              QStringList({QStringLiteral("$HOME_NET"), QStringLiteral("$RULE_PATH")}));
 
-    m_config->netvarlist[0].value = QStringLiteral("[10.0.0.0/8,172.16.0.0/12]");
-    m_config->netvarlist[1].name = QStringLiteral("WEB_PORTS");
-    m_config->dowriteconf();
+    // Edited in the wizard's form, which knows no keyword.
+    TVariablesEditor editor(*m_config);
+    TVariableEdit form;
+    QVERIFY(editor.netvarlistClick({0}, form));
+    form.form = TVariableForm::multiple;
+    form.multiple = QStringLiteral("10.0.0.0/8,172.16.0.0/12");
+    QVERIFY(editor.acceptvar(form));
+    QVERIFY(editor.netvarlistClick({1}, form));
+    form.name = QStringLiteral("WEB_PORTS");
+    QVERIFY(editor.acceptvar(form));
+    QCOMPARE(m_config->netvarlist.at(0).keyword, TVarKeyword::ipvar);
     QCOMPARE(apply(), crlf("ipvar HOME_NET [10.0.0.0/8,172.16.0.0/12]\n"
                            "portvar WEB_PORTS [80,8080]\nvar RULE_PATH ../rules\n"));
 }
