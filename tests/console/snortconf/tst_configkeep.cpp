@@ -60,6 +60,7 @@ private slots:
     void wizardChangesTouchOnlyTheirStatements();
     void newItemsGoBesideTheirNeighbours();
     void removedItemsDisappearAndTheirCommentsStay();
+    void inlineModeWritesTheParametersPageKeys();
     void noFileReadGivesTheFreshLayout();
 
 private:
@@ -387,6 +388,30 @@ void TestConfigKeep::removedItemsDisappearAndTheirCommentsStay()
     m_config->outputtree.remove({0, -1});
     QCOMPARE(apply(), crlf("# home\nvar HOME_NET any\n# old\n# back orifice\n"
                            "output alert_fast: alert.ids\n"));
+}
+
+void TestConfigKeep::inlineModeWritesTheParametersPageKeys()
+{
+    const QByteArray text("config logdir: /var/log/snort\nconfig order\nconfig interface: eth1\n"
+                          "var HOME_NET any\n");
+    // Outside inline mode those keys are the file's own.
+    read(text);
+    QCOMPARE(apply(), crlf(text));
+
+    // Switched on after reading: the settings say what the file holds.
+    m_settings.logginginlinecheck = true;
+    m_settings.snortlogfolder = QStringLiteral("/var/log/quorvane/");
+    m_settings.incyearcheck = true;
+    m_config->setwizardchanged(true);
+    QCOMPARE(apply(), crlf("config logdir: /var/log/quorvane\nconfig interface: eth1\n"
+                           "config show_year\nvar HOME_NET any\n"));
+
+    // Read in inline mode, the keys the reader filled stay as written; the log folder is always
+    // the settings' one.
+    QVERIFY(m_settings.incyearcheck);
+    m_settings.snortlogfolder = QStringLiteral("/srv/log/");
+    QCOMPARE(apply(), crlf("config logdir: /srv/log\nconfig interface: eth1\n"
+                           "config show_year\nvar HOME_NET any\n"));
 }
 
 void TestConfigKeep::noFileReadGivesTheFreshLayout()
