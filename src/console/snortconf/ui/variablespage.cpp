@@ -22,6 +22,22 @@
 
 namespace qv {
 
+namespace {
+
+// A typed variable (ipvar, portvar) says so when the pointer rests on its row; it is written back
+// with its own keyword.
+void showkeyword(QTreeWidgetItem *item, const TNetVariable &variable)
+{
+    const QString tip =
+        variable.keyword == TVarKeyword::var
+            ? QString()
+            : QStringLiteral("Defined with \"%1\"").arg(varkeywordtext(variable.keyword));
+    item->setToolTip(0, tip);
+    item->setToolTip(1, tip);
+}
+
+} // namespace
+
 VariablesPage::VariablesPage(TSnortConfig *config, QWidget *parent)
     : QWidget(parent), m_config(config), m_editor(*config), m_addresses(&getlocaladdresses)
 {
@@ -182,8 +198,11 @@ void VariablesPage::showvariables()
     const QList<int> selected = selectedrows();
     m_netvarlist->clear();
     QList<QTreeWidgetItem *> items;
-    for (const TNetVariable &variable : std::as_const(m_config->netvarlist))
-        items.append(new QTreeWidgetItem({variable.name, variable.value}));
+    for (const TNetVariable &variable : std::as_const(m_config->netvarlist)) {
+        auto *item = new QTreeWidgetItem({variable.name, variable.value});
+        showkeyword(item, variable);
+        items.append(item);
+    }
     m_netvarlist->addTopLevelItems(items);
     for (const int row : selected) {
         if (QTreeWidgetItem *item = m_netvarlist->topLevelItem(row))
@@ -243,6 +262,7 @@ void VariablesPage::acceptvar()
         const TNetVariable &variable = m_config->netvarlist.at(row);
         item->setText(0, variable.name);
         item->setText(1, variable.value);
+        showkeyword(item, variable);
     }
 }
 
