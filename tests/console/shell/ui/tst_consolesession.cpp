@@ -31,6 +31,7 @@ private slots:
     void configurationFileIsReadIntoTheModel();
     void damagedTreeIsReported();
     void oversizedConfigurationFileIsRefused();
+    void loadStopsWhenTheConsoleIsEnding();
     void undecryptablePasswordIsKeptAndReported_data();
     void undecryptablePasswordIsKeptAndReported();
     void reloadRefusedWhileAListIsLocked_data();
@@ -177,6 +178,25 @@ void TestConsoleSession::oversizedConfigurationFileIsRefused()
     QCOMPARE(MessageBox::shown().size(), 1);
     QVERIFY2(MessageBox::shown().first().text.contains(conf.fileName()),
              qPrintable(MessageBox::shown().first().text));
+}
+
+void TestConsoleSession::loadStopsWhenTheConsoleIsEnding()
+{
+    saveAppliedSettings([](TConsoleSettings &s) { s.AutostartSnort = true; });
+    SettingsTree tree(m_console->treePath());
+    QVERIFY(tree.load());
+    for (int i = 0; i < 10000; ++i)
+        tree.writeDword(SettingsStore::baseKey({}) + QStringLiteral("\\Bulk"),
+                        QStringLiteral("Value%1").arg(i), quint32(i));
+    QVERIFY(tree.save());
+
+    bool toggled = false;
+    m_console->session->seams().startOrStopSnort = [&toggled] { toggled = true; };
+    m_console->session->store()->setInterruption([] { return true; });
+    m_console->session->readsettings();
+    QVERIFY(MessageBox::shown().isEmpty());
+    QVERIFY(!toggled);
+    QVERIFY(!m_console->window->settings().configapplied);
 }
 
 void TestConsoleSession::undecryptablePasswordIsKeptAndReported_data()
