@@ -124,6 +124,8 @@ void RulesetEditorPage::showtext(const QString &content)
 void RulesetEditorPage::showruleset(const TRulesetText &text)
 {
     m_lineend = text.lineend;
+    m_shortened = text.shortened;
+    m_idsrulewindow->setReadOnly(text.shortened);
     m_idsrulewindow->setPlainText(text.text);
 }
 
@@ -163,6 +165,13 @@ void RulesetEditorPage::saveidsrules()
     const QString path = rulesetpath();
     if (path.isEmpty() || !mayread())
         return;
+    if (m_shortened) {
+        MessageBox::information(
+            this, QStringLiteral("Lines longer than %1 characters are shown shortened, so the "
+                                 "file cannot be saved here. Edit it in the external editor.")
+                      .arg(maxrulesetlinelength));
+        return;
+    }
     if (MessageBox::question(this, QStringLiteral("Save changes?")) != QMessageBox::Yes)
         return;
     TRulesetText text;
