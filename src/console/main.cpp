@@ -1,6 +1,7 @@
 #include "common/platform/settingstree.h"
 #include "common/platform/terminationsignals.h"
-#include "console/shell/ui/consoleassembly.h"
+#include "console/app/consoleassembly.h"
+#include "console/shell/settingsstore.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/mainwindow.h"
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
     startup.createWindows();
     const QString treeFilePath = qv::SettingsTree::defaultFilePath();
     qv::ConsoleSession session(startup.mainWindow(), startup.programFolder(), treeFilePath);
+    // A long settings load stops at a termination signal, so that the Exit path runs at once.
+    session.store()->setInterruption(&qv::TerminationSignals::requested);
     qv::assembleConsole(startup.mainWindow(), &session, treeFilePath);
     startup.hooks().readsettings = [&startup, &session] {
         session.setRegistrySuffix(startup.registrySuffix());

@@ -2,8 +2,8 @@
 
 #include "console/alerts/databasequery.h"
 #include "console/alerts/monitoredfiles.h"
-#include "console/shell/ui/filedialog.h"
-#include "console/shell/ui/messagebox.h"
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 
 #include <QCheckBox>
 #include <QCollator>

@@ -2,8 +2,8 @@
 
 #include "console/alerts/alarm.h"
 #include "console/alerts/autoblockplugin.h"
-#include "console/shell/ui/filedialog.h"
-#include "console/shell/ui/messagebox.h"
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

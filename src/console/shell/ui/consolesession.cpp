@@ -1,15 +1,16 @@
 #include "console/shell/ui/consolesession.h"
 
 #include "common/platform/secretbox.h"
+#include "console/base/pagenumbers.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/activitylog.h"
 #include "console/shell/inlinesettingsmapping.h"
-#include "console/shell/pagenumbers.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/activitypage.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/snortconf/configreader.h"
+#include "console/snortconf/rulesettext.h"
 #include "console/snortconf/snortconfig.h"
 
 #include <QFile>
@@ -95,8 +96,12 @@ void ConsoleSession::readsettings()
     collectSettings(settings);
 
     const SettingsLoadResult loaded = m_store->load(settings);
+    if (loaded.interrupted)
+        return; // the console is ending; the Exit path runs next
     if (!loaded.treeError.isEmpty())
         MessageBox::warning(m_window, loaded.treeError);
+    if (loaded.passwordUndecryptable)
+        MessageBox::warning(m_window, QString::fromLatin1(undecryptablePasswordMessage));
 
     if (m_seams.readOinkmasterConf)
         m_seams.readOinkmasterConf(settings.Oinkconf);
@@ -179,7 +184,7 @@ bool ConsoleSession::refusedWhileLocked() const
 
 void ConsoleSession::showConfigurationFile(const QString &path) const
 {
-    if (!m_seams.showConfigurationText)
+    if (!m_seams.showConfigurationText || !configurationfiletoolarge(path).isEmpty())
         return;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
@@ -190,6 +195,12 @@ void ConsoleSession::readConfigurationFile(TConsoleSettings &settings)
 {
     if (!QFileInfo(settings.Rulefile).isFile())
         return;
+    // A file far larger than any configuration is neither shown nor read.
+    const QString tooLarge = configurationfiletoolarge(settings.Rulefile);
+    if (!tooLarge.isEmpty()) {
+        MessageBox::warning(m_window, tooLarge);
+        return;
+    }
     showConfigurationFile(settings.Rulefile);
 
     TInlineSettings inlineSettings = inlineSettingsOf(settings);

@@ -1,9 +1,9 @@
 #include "console/snortconf/ui/ruleseteditorpage.h"
 
-#include "console/shell/consolesettings.h"
-#include "console/shell/startfolder.h"
-#include "console/shell/ui/filedialog.h"
-#include "console/shell/ui/messagebox.h"
+#include "console/base/consolesettings.h"
+#include "console/base/startfolder.h"
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
 
 #include <QFileInfo>
@@ -124,6 +124,8 @@ void RulesetEditorPage::showtext(const QString &content)
 void RulesetEditorPage::showruleset(const TRulesetText &text)
 {
     m_lineend = text.lineend;
+    m_shortened = text.shortened;
+    m_idsrulewindow->setReadOnly(text.shortened);
     m_idsrulewindow->setPlainText(text.text);
 }
 
@@ -163,6 +165,13 @@ void RulesetEditorPage::saveidsrules()
     const QString path = rulesetpath();
     if (path.isEmpty() || !mayread())
         return;
+    if (m_shortened) {
+        MessageBox::information(
+            this, QStringLiteral("Lines longer than %1 characters are shown shortened, so the "
+                                 "file cannot be saved here. Edit it in the external editor.")
+                      .arg(maxrulesetlinelength));
+        return;
+    }
     if (MessageBox::question(this, QStringLiteral("Save changes?")) != QMessageBox::Yes)
         return;
     TRulesetText text;

@@ -1,0 +1,57 @@
+#include "console/app/consoleassembly.h"
+
+#include "common/platform/cwinsrvc.h"
+#include "console/alerts/attackchecktimer.h"
+#include "console/app/installapply.h"
+#include "console/app/installoutputwizard.h"
+#include "console/app/installpreprocessorwizard.h"
+#include "console/app/installruleswizard.h"
+#include "console/app/installrunner.h"
+#include "console/app/installservicecontrol.h"
+#include "console/app/installvariableswizard.h"
+#include "console/runner/snortrunner.h"
+#include "console/runner/snortservice.h"
+#include "console/runner/ui/servicehandling.h"
+#include "console/shell/ui/applycontroller.h"
+#include "console/shell/ui/consolesession.h"
+#include "console/shell/ui/mainwindow.h"
+
+namespace qv {
+
+ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QString &treeFilePath)
+{
+    installVariablesWizard(window, session);
+    installPreprocessorWizard(window, session);
+    installOutputWizard(window, session);
+    installRulesWizard(window, session);
+
+    ConsoleParts parts;
+    parts.apply = installApply(window, session);
+    parts.service = installServiceControl(window, session);
+    parts.runner = installRunner(window, session);
+    parts.attackcheck = new AttackCheckTimer(session);
+
+    ApplyController *apply = parts.apply;
+    apply->addWrittenFile(treeFilePath);
+    apply->sources().collectSettings = [session](TConsoleSettings &settings) {
+        session->collectSettings(settings);
+    };
+    ServiceHandling *service = parts.service;
+    apply->seams().installservice = [service](const TConsoleSettings &, QString *) {
+        // The installation reports its own failure in its console and message box.
+        service->installsnortservice();
+        return true;
+    };
+    apply->seams().serviceautostart = [] { serviceautostart(QString(), snortServiceName()); };
+
+    SnortRunner *runner = parts.runner;
+    runner->hooks().addconfigerror = [apply](const QString &text) { apply->addconfigerror(text); };
+    AttackCheckTimer *attackcheck = parts.attackcheck;
+    runner->hooks().setDetectionEnabled = [attackcheck](bool enabled) {
+        attackcheck->setEnabled(enabled);
+    };
+    attackcheck->steps().checksnortalive = [runner] { return runner->checksnortalive(); };
+    return parts;
+}
+
+} // namespace qv
