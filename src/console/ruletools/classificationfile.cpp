@@ -70,9 +70,7 @@ QByteArray writeclassificationfile(const QList<TClassification> &classes)
         "# priority for that rule.\n"
         "\n");
     for (const TClassification &entry : classes) {
-        text += QStringLiteral("config classification: ") + entry.name;
-        if (!entry.description.isEmpty() || !entry.priority.isEmpty())
-            text += u',' + entry.description;
+        text += QStringLiteral("config classification: ") + entry.name + u',' + entry.description;
         if (!entry.priority.isEmpty())
             text += u',' + entry.priority;
         text += u'\n';

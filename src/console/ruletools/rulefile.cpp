@@ -47,20 +47,30 @@ bool isblank(QChar c)
 
 } // namespace
 
-void splitmessage(const QString &optiontext, QString &msg, QString &options)
+bool splitmessage(const QString &optiontext, QString &msg, QString &options)
 {
     msg.clear();
-    options = optiontext;
     for (const TOptionText &option : splitoptions(optiontext)) {
         if (option.name != u"msg")
             continue;
-        msg = option.value;
-        if (msg.size() >= 2 && msg.startsWith(u'"') && msg.endsWith(u'"'))
-            msg = msg.mid(1, msg.size() - 2);
+        // The message is written back between quotes: only a quoted text comes back the same.
+        const QString &value = option.value;
+        if (value.size() < 2 || !value.startsWith(u'"') || !value.endsWith(u'"'))
+            return false;
+        bool escaped = false;
+        for (qsizetype i = 1; i < value.size() - 1; ++i) {
+            if (value.at(i) == u'"' && !escaped)
+                return false;
+            escaped = !escaped && value.at(i) == u'\\';
+        }
+        if (escaped)
+            return false;
+        msg = value.mid(1, value.size() - 2);
         options = (optiontext.left(option.start) + optiontext.mid(option.end)).trimmed();
-        return;
+        return true;
     }
     options = optiontext.trimmed();
+    return true;
 }
 
 TRuleLineKind readruleline(const QString &rawline, TRuleEntry &entry)
@@ -97,7 +107,12 @@ TRuleLineKind readruleline(const QString &rawline, TRuleEntry &entry)
     entry.direction = words.at(4);
     entry.dstaddr = words.at(5);
     entry.dstport = words.at(6);
-    splitmessage(text.mid(open + 1, text.size() - open - 2).trimmed(), entry.msg, entry.options);
+    QString msg;
+    QString options;
+    if (!splitmessage(text.mid(open + 1, text.size() - open - 2).trimmed(), msg, options))
+        return TRuleLineKind::candidate;
+    entry.msg = msg;
+    entry.options = options;
     return TRuleLineKind::rule;
 }
 

@@ -52,7 +52,8 @@ QByteArray writerulefile(const QList<TRuleRow> &rows, const QStringList &trailer
                          const QString &lineending, bool latin1);
 
 // msg and the rest of an option list: the first option named msg, without its quotes, and the
-// option text with that option cut out (the rest as written).
-void splitmessage(const QString &optiontext, QString &msg, QString &options);
+// option text with that option cut out (the rest as written). False when the msg is not one
+// quoted text, which a rule line could not write back as it stands.
+bool splitmessage(const QString &optiontext, QString &msg, QString &options);
 
 } // namespace qv
