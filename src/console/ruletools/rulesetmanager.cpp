@@ -42,6 +42,11 @@ void RulesetManager::setcontext(std::function<TRulePathContext()> context)
     m_context = std::move(context);
 }
 
+const std::function<TRulePathContext()> &RulesetManager::contextsource() const
+{
+    return m_context;
+}
+
 TRulePathContext RulesetManager::context() const
 {
     return m_context ? m_context() : TRulePathContext();

@@ -38,6 +38,7 @@ public:
     explicit RulesetManager(QObject *parent = nullptr);
 
     void setcontext(std::function<TRulePathContext()> context);
+    const std::function<TRulePathContext()> &contextsource() const;
     TRulePathContext context() const;
 
     RuleTableModel *rules();

@@ -2,6 +2,9 @@
 
 #include "common/platform/cwinsrvc.h"
 #include "console/alerts/attackchecktimer.h"
+#include "console/ruletools/ui/formrule.h"
+#include "console/ruletools/ui/idsmanageform.h"
+#include "console/ruletools/ui/rulebrowserfactory.h"
 #include "console/runner/snortrunner.h"
 #include "console/runner/snortservice.h"
 #include "console/runner/ui/runnerinstall.h"
@@ -10,10 +13,12 @@
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/installapply.h"
 #include "console/shell/ui/mainwindow.h"
+#include "console/snortconf/snortconfig.h"
 #include "console/snortconf/ui/installoutputwizard.h"
 #include "console/snortconf/ui/installpreprocessorwizard.h"
 #include "console/snortconf/ui/installruleswizard.h"
 #include "console/snortconf/ui/installvariableswizard.h"
+#include "console/snortconf/ui/ruleswizardpage.h"
 
 namespace qv {
 
@@ -22,9 +27,25 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
     installVariablesWizard(window, session);
     installPreprocessorWizard(window, session);
     installOutputWizard(window, session);
-    installRulesWizard(window, session);
+    const RulesWizardPages rulespages = installRulesWizard(window, session);
 
     ConsoleParts parts;
+    TSnortConfig *config = session->snortConfig();
+    parts.ruletools = createRuleTools(
+        window, session->programFolder(),
+        [window, config] {
+            const TConsoleSettings &settings = window->settings();
+            return TRulePathContext{config->netvarlist, config->ruleclassificationlabel,
+                                    settings.Snortexeedit, settings.Rulefile};
+        },
+        makerulebrowser());
+    RulesWizardPage *ruleswizard = rulespages.wizard;
+    Tidsmanageform *manageform = parts.ruletools.manageform;
+    ruleswizard->seams().openrulefile = [manageform](const QString &path) {
+        manageform->openrulefile(path);
+    };
+    ruleswizard->seams().readclassifications = [manageform] { manageform->readclassifications(); };
+    manageform->setclosed([ruleswizard] { ruleswizard->rulesetwindowclosed(); });
     parts.apply = installApply(window, session);
     parts.service = installServiceControl(window, session);
     parts.runner = installRunner(window, session);
