@@ -136,13 +136,19 @@ bool RulesetManager::readclassifications()
     return true;
 }
 
+void RulesetManager::clearrules()
+{
+    m_rules.clear();
+    m_rulefile.clear();
+    m_keptcandidates = 0;
+}
+
 void RulesetManager::reloadruleset()
 {
     if (m_rulefile.isEmpty())
         return;
     const QString path = m_rulefile;
-    m_rules.clear();
-    m_rulefile.clear();
+    clearrules();
     readlib(path, true);
 }
 

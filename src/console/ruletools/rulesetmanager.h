@@ -53,6 +53,8 @@ public:
     // takefile the table is the file's: its lines are kept for the save and its path becomes the
     // rule file; without (an import) only the rules are appended. False when no file was read.
     bool readlib(const QString &path, bool takefile);
+    // An empty table without a rule file, so that nothing is saved over a file not read.
+    void clearrules();
     // Reads the classification file of the configuration into the class table.
     bool readclassifications();
     void reloadruleset();

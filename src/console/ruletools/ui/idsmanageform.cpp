@@ -262,7 +262,7 @@ void Tidsmanageform::showcounts()
 
 void Tidsmanageform::openrulefile(const QString &path)
 {
-    m_manager->rules()->clear();
+    m_manager->clearrules();
     m_manager->readlib(path, true);
     showfilename();
     showmode(true);

@@ -131,7 +131,13 @@ void TestIdsManageForm::saveReportsBothWays()
     QVERIFY(QDir(m_dir->path()).mkdir(u"three.rules"_qs));
     child<QPushButton>(form, u"idsrulesavebutton"_qs)->click();
     QCOMPARE(messages(), QStringList{u"Rulefile was not saved!"_qs});
-    QCOMPARE(MessageBox::shown().size(), 0);
+
+    // A file that cannot be read leaves no path behind: a save never empties the file before.
+    form->openrulefile(u"$RULE_PATH/missing.rules"_qs);
+    QVERIFY(form->isVisible());
+    QCOMPARE(child<QLabel>(form, u"rulename"_qs)->text(), QString());
+    child<QPushButton>(form, u"idsrulesavebutton"_qs)->click();
+    QVERIFY(messages().isEmpty());
 }
 
 void TestIdsManageForm::deleteInverseAndMove()
