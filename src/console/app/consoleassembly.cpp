@@ -10,7 +10,7 @@
 #include "console/app/installservicecontrol.h"
 #include "console/app/installvariableswizard.h"
 #include "console/runner/snortrunner.h"
-#include "console/runner/snortservice.h"
+#include "common/snortservice.h"
 #include "console/runner/ui/servicehandling.h"
 #include "console/shell/ui/applycontroller.h"
 #include "console/shell/ui/consolesession.h"

@@ -2,7 +2,7 @@
 
 #include "console/base/consolesettings.h"
 #include "console/runner/consoledisplay.h"
-#include "console/runner/snortservice.h"
+#include "common/snortservice.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "common/platform/cwinsrvc.h"
 #include "console/base/consolesettings.h"
 #include "console/base/ui/messagebox.h"
-#include "console/runner/snortservice.h"
+#include "common/snortservice.h"
 #include "console/runner/ui/serviceconsole.h"
 
 #include <QElapsedTimer>
