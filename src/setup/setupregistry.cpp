@@ -1,6 +1,6 @@
 #include "setup/setupregistry.h"
 
-#include "common/consolekey.h"
+#include "common/platform/consolekey.h"
 #include "common/platform/settingstree.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "common/platform/cwinsrvc.h"
 #include "common/platform/serviceclock.h"
 #include "common/platform/settingstree.h"
-#include "common/snortservice.h"
+#include "common/platform/snortservice.h"
 #include "setup/bundlefiles.h"
 #include "setup/bundleservices.h"
 #include "setup/setupchecks.h"

@@ -1,6 +1,7 @@
 #include "console/app/consoleassembly.h"
 
 #include "common/platform/cwinsrvc.h"
+#include "common/platform/snortservice.h"
 #include "console/alerts/attackchecktimer.h"
 #include "console/app/installapply.h"
 #include "console/app/installoutputwizard.h"
@@ -10,7 +11,6 @@
 #include "console/app/installservicecontrol.h"
 #include "console/app/installvariableswizard.h"
 #include "console/runner/snortrunner.h"
-#include "common/snortservice.h"
 #include "console/runner/ui/servicehandling.h"
 #include "console/shell/ui/applycontroller.h"
 #include "console/shell/ui/consolesession.h"

@@ -1,6 +1,6 @@
 #include "console/shell/settingsstore.h"
 
-#include "common/consolekey.h"
+#include "common/platform/consolekey.h"
 #include "common/platform/secretbox.h"
 #include "common/platform/settingstree.h"
 #include "console/shell/settingsschema.h"
