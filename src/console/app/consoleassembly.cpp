@@ -1,6 +1,7 @@
 #include "console/app/consoleassembly.h"
 
 #include "common/platform/cwinsrvc.h"
+#include "common/platform/snortservice.h"
 #include "console/alerts/attackchecktimer.h"
 #include "console/app/installapply.h"
 #include "console/app/installoutputwizard.h"
@@ -13,7 +14,6 @@
 #include "console/ruletools/ui/idsmanageform.h"
 #include "console/ruletools/ui/rulebrowserfactory.h"
 #include "console/runner/snortrunner.h"
-#include "console/runner/snortservice.h"
 #include "console/runner/ui/servicehandling.h"
 #include "console/shell/ui/applycontroller.h"
 #include "console/shell/ui/consolesession.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/platform/snortservice.h"
 #include "console/base/consolesettings.h"
 #include "console/runner/consoledisplay.h"
-#include "console/runner/snortservice.h"
 
 #include <QObject>
 #include <QString>
