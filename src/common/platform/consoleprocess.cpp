@@ -67,10 +67,18 @@ bool ConsoleProcess::isAlive()
     return ::kill(pid_t(m_pid), 0) == 0;
 }
 
+int ConsoleProcess::exitCode() const
+{
+    return m_process.exitCode();
+}
+
 void ConsoleProcess::terminate()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (m_process.state() == QProcess::NotRunning) {
+        // What an ended program wrote last may still wait to be read.
+        readOutput();
         return;
+    }
     m_process.terminate();
     if (!m_process.waitForFinished(TerminateGraceMs)) {
         m_process.kill();
