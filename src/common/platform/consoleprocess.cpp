@@ -2,6 +2,7 @@
 
 #include "common/platform/commandlinesplit.h"
 
+#include <QFileInfo>
 #include <csignal>
 #include <unistd.h>
 
@@ -29,7 +30,17 @@ bool ConsoleProcess::start(const Options &options, QString *error)
         *error = QStringLiteral("The command line names no program");
         return false;
     }
-    m_process.setProgram(split.words.first());
+    // QProcess blames the working folder for a program that is missing, so say it first.
+    const QString program = split.words.first();
+    if (program.contains(QLatin1Char('/')) && !QFileInfo(program).isFile()) {
+        *error = QStringLiteral("%1: the program file does not exist").arg(program);
+        return false;
+    }
+    if (!options.workingFolder.isEmpty() && !QFileInfo(options.workingFolder).isDir()) {
+        *error = QStringLiteral("%1: the working folder does not exist").arg(options.workingFolder);
+        return false;
+    }
+    m_process.setProgram(program);
     m_process.setArguments(split.words.mid(1));
     m_process.setWorkingDirectory(options.workingFolder);
     if (options.newProcessGroup)

@@ -367,7 +367,7 @@ void TestSnortRunner::startFailures_data()
 
     QTest::newRow("missing executable")
         << QStringLiteral("\"/nonexistent/snort\" -c \"/etc/snort.conf\"")
-        << QStringLiteral("/nonexistent/snort: ");
+        << QStringLiteral("/nonexistent/snort: the program file does not exist");
     QTest::newRow("unbalanced quotes")
         << QStringLiteral("\"@\" -c \"/etc/snort.conf -l \"/var/log\"")
         << QStringLiteral("The command line has an unbalanced double quote");
@@ -380,6 +380,8 @@ void TestSnortRunner::startFailures()
     QFETCH(QString, commandLine);
     QFETCH(QString, reason);
     m_settings.Commandline = commandLine.replace(QLatin1Char('@'), m_snort->exePath());
+    // The working folder is the program's own, which is missing with it.
+    m_settings.Snortexeedit = QStringLiteral("/nonexistent/snort");
     m_runner->snortcontrol();
     QCOMPARE(m_console.configErrors.size(), 2);
     QCOMPARE(m_console.configErrors.at(0), QStringLiteral("Snort couldn\u00b4t be started!"));
