@@ -1,5 +1,6 @@
 #include "console/shell/settingsstore.h"
 
+#include "common/platform/consolekey.h"
 #include "common/platform/secretbox.h"
 #include "common/platform/settingstree.h"
 #include "console/shell/settingsschema.h"
@@ -67,7 +68,7 @@ SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::productKey()
 {
-    return QStringLiteral("Software\\Tallowmere\\Quorvane");
+    return consoleProductKey();
 }
 
 QString SettingsStore::baseKey(const QString &suffix)

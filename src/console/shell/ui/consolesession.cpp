@@ -203,6 +203,9 @@ void ConsoleSession::readConfigurationFile(TConsoleSettings &settings)
     }
     showConfigurationFile(settings.Rulefile);
 
+    // The reader tells the classification include from rule files by this name, so it must
+    // be known before the file is read.
+    m_snortConfig->ruleclassificationlabel = settings.Classification;
     TInlineSettings inlineSettings = inlineSettingsOf(settings);
     ReadContext context;
     context.programfolder = m_programFolder;

@@ -172,10 +172,16 @@ void RulesetEditorPage::saveidsrules()
                       .arg(maxrulesetlinelength));
         return;
     }
-    if (MessageBox::question(this, QStringLiteral("Save changes?")) != QMessageBox::Yes)
-        return;
     TRulesetText text;
     text.text = m_idsrulewindow->toPlainText();
+    // Reading an empty file back clears every wizard: that deserves its own question.
+    const QString question =
+        text.text.trimmed().isEmpty()
+            ? QStringLiteral("The editor is empty. Saving will clear the configuration file and "
+                             "every wizard. Save anyway?")
+            : QStringLiteral("Save changes?");
+    if (MessageBox::question(this, question) != QMessageBox::Yes)
+        return;
     text.lineend = m_lineend;
     QString error;
     if (!saverulesettext(path, text, &error)) {

@@ -34,6 +34,8 @@ private slots:
     void saveAsksThenWritesAndReads_data();
     void saveAsksThenWritesAndReads();
     void saveKeepsTheFilesLineEnding();
+    void savingAnEmptyEditorAsksAboutTheWizards_data();
+    void savingAnEmptyEditorAsksAboutTheWizards();
     void saveWithoutPathDoesNothing();
     void reload_data();
     void reload();
@@ -188,6 +190,35 @@ void TestRulesetEditor::saveKeepsTheFilesLineEnding()
     MessageBox::setNextAnswer(QMessageBox::Yes);
     click("saveidsbutton");
     QCOMPARE(fileContent(file), QByteArray("var A 1\nvar B 2\n\nvar C 3\n"));
+}
+
+void TestRulesetEditor::savingAnEmptyEditorAsksAboutTheWizards_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("empty, no") << QString() << false;
+    QTest::newRow("blank, no") << QStringLiteral("\n  \n") << false;
+    QTest::newRow("empty, yes") << QString() << true;
+}
+
+void TestRulesetEditor::savingAnEmptyEditorAsksAboutTheWizards()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, yes);
+    const QString file = m_f->writeFile(QStringLiteral("snort.conf"), SnortConf);
+    path()->setText(file);
+    click("Resetrulebutton");
+    QCOMPARE(ruleFiles(), QStringList{QStringLiteral("$RULE_PATH/local.rules")});
+    MessageBox::clearShown();
+    editor()->setPlainText(text);
+    MessageBox::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+    click("saveidsbutton");
+
+    QCOMPARE(m_f->shownTexts(),
+             QStringList{QStringLiteral("The editor is empty. Saving will clear the configuration "
+                                        "file and every wizard. Save anyway?")});
+    QCOMPARE(fileContent(file).isEmpty(), yes);
+    QCOMPARE(ruleFiles().isEmpty(), yes);
 }
 
 void TestRulesetEditor::saveWithoutPathDoesNothing()
