@@ -1,5 +1,7 @@
 #include "common/platform/settingstree.h"
 #include "common/platform/terminationsignals.h"
+#include "console/alerts/ui/alarmsoundfactory.h"
+#include "console/alerts/ui/multimedia/multimediaalarmsound.h"
 #include "console/app/consoleassembly.h"
 #include "console/ruletools/ui/rulebrowserfactory.h"
 #include "console/ruletools/ui/ruletoolstour.h"
@@ -20,6 +22,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     qv::setrulebrowserfactory([] { return new qv::WebEngineBrowser; });
+    qv::setalarmsoundfactory([] { return std::make_unique<qv::MultimediaAlarmSound>(); });
     qv::ConsoleStartup startup;
 
     // SIGTERM and SIGINT end the console the way the tray's "Exit" does.

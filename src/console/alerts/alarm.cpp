@@ -47,7 +47,8 @@ void Alarm::resetalarm()
     m_alarmtimer.stop();
     if (m_tray.setCycling)
         m_tray.setCycling(false);
-    if (m_soundtype == WavSound && m_soundplaying) {
+    // A loop started before an apply changed the sound type is stopped all the same.
+    if (m_soundplaying) {
         m_sound.stop();
         m_soundplaying = false;
     }

@@ -38,6 +38,9 @@ public:
     AlertDetection(QString programFolder, QString helperProgram, QObject *parent = nullptr);
 
     Hooks &hooks() { return m_hooks; }
+    // The quorvane-cli program that calls the plugin in a process of its own.
+    void setHelperProgram(const QString &helper) { m_helperProgram = helper; }
+    QString helperProgram() const { return m_helperProgram; }
     void apply(const DetectionSettings &settings);
     const DetectionSettings &settings() const { return m_settings; }
 

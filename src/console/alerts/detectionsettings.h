@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/alerts/databaseconnection.h"
+#include "console/base/consolesettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,5 +28,9 @@ struct DetectionSettings
     bool ActLogExternal = false;
     bool ActLogAutoBlock = false;
 };
+
+// The applied console settings as detection reads them: the alert log is the log folder and the
+// file name together, an empty port is MySQL's.
+DetectionSettings detectionsettings(const TConsoleSettings &settings);
 
 } // namespace qv

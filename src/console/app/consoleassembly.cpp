@@ -72,6 +72,7 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
         attackcheck->setEnabled(enabled);
     };
     attackcheck->steps().checksnortalive = [runner] { return runner->checksnortalive(); };
+    parts.alerts = installAlerts(window, session, apply, runner, attackcheck);
     return parts;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/app/installalerts.h"
 #include "console/ruletools/ui/ruletoolswindows.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct ConsoleParts
     SnortRunner *runner = nullptr;
     ServiceHandling *service = nullptr;
     AttackCheckTimer *attackcheck = nullptr;
+    AlertParts alerts;
     RuleToolsWindows ruletools;
 };
 
