@@ -30,12 +30,16 @@ QString toText(string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// A fast line carries its time stamp before the mark; a full block starts with the mark.
+// A fast line carries its time stamp before the mark; a full block starts with the mark. A
+// portscan status line reports on a scan already alerted and is no alert of its own.
 bool isAlertStart(string_view line)
 {
     const std::size_t mark = line.find(AlertMark);
-    return mark != string_view::npos && mark < 40 &&
-           line.find(AlertMark, mark + 4) != string_view::npos;
+    if (mark == string_view::npos || mark >= 40 ||
+        line.find(AlertMark, mark + AlertMark.size()) == string_view::npos)
+        return false;
+    return line.find("spp_portscan:") == string_view::npos ||
+           line.find("PORTSCAN DETECTED") != string_view::npos;
 }
 
 // The text between the two marks, without the "[gid:sid:rev]" that precedes Snort's message.

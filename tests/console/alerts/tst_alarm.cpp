@@ -31,6 +31,7 @@ private slots:
     void resetShowsRestingIcon_data();
     void resetShowsRestingIcon();
     void lastFrameShowsOneTick();
+    void loopStopsAfterSoundTypeChanged();
 
 private:
     RecordingSound m_sound;
@@ -128,6 +129,17 @@ void TestAlarm::lastFrameShowsOneTick()
     m_frame = 3;
     m_alarm->alarmstart();
     QCOMPARE(m_frame, 3);
+}
+
+void TestAlarm::loopStopsAfterSoundTypeChanged()
+{
+    m_alarm->setSound(Alarm::WavSound, u"/a.wav"_s);
+    m_alarm->start();
+    m_alarm->alarmstart();
+    // An apply during the alarm chose another sound type.
+    m_alarm->setSound(Alarm::NoSound, QString());
+    m_alarm->resetalarm();
+    QCOMPARE(m_sound.calls, (QStringList{u"play /a.wav"_s, u"stop"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestAlarm)
