@@ -2,6 +2,7 @@
 #include "common/platform/terminationsignals.h"
 #include "console/alerts/ui/alarmsoundfactory.h"
 #include "console/alerts/ui/multimedia/multimediaalarmsound.h"
+#include "console/app/alarmtour.h"
 #include "console/app/consoleassembly.h"
 #include "console/ruletools/ui/rulebrowserfactory.h"
 #include "console/ruletools/ui/ruletoolstour.h"
@@ -56,7 +57,8 @@ int main(int argc, char *argv[])
             qv::ScreenshotTour tour(window, screenshotFolder);
             qv::RuleToolsTour ruletools(parts.ruletools, screenshotFolder);
             QString error;
-            if (!tour.run(&error) || !ruletools.run(&error)) {
+            qv::AlarmTour alarm(window, parts.alerts, screenshotFolder);
+            if (!tour.run(&error) || !ruletools.run(&error) || !alarm.run(&error)) {
                 std::fprintf(stderr, "Quorvane: %s\n", qPrintable(error));
                 QCoreApplication::exit(1);
                 return;
