@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cstring>
 
 namespace qv {
@@ -11,7 +10,6 @@ AlertLines::AlertLines(QByteArray text) : m_text(std::move(text))
 {
     const char *data = m_text.constData();
     const char *const end = data + m_text.size();
-    m_lines.reserve(std::count(data, end, '\n') + 1);
     while (data < end) {
         const char *newline = static_cast<const char *>(std::memchr(data, '\n', end - data));
         const char *lineEnd = newline ? newline : end;

@@ -1,6 +1,9 @@
 #include "console/alerts/alerttextparser.h"
 
 #include <QHostAddress>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_set>
 
@@ -15,9 +18,48 @@ constexpr string_view Arrow = "->";
 constexpr string_view PortscanStatus = "spp_portscan:";
 constexpr string_view PortscanDetected = "spp_portscan: PORTSCAN DETECTED";
 
+// The character of part that memchr looks for: one that alert text holds rarely ("*" of the
+// alert mark, ">" of the arrow, "_" of "spp_"), else the last.
+std::size_t anchorOf(string_view part)
+{
+    const std::size_t rare = part.find_first_of("*>_");
+    return rare == string_view::npos ? part.size() - 1 : rare;
+}
+
+// The first place of part in text at or after from: memchr (many bytes at a time) for the
+// anchor, the rest compared only there.
+std::size_t findText(string_view text, string_view part, std::size_t from = 0)
+{
+    if (from > text.size() || text.size() - from < part.size())
+        return string_view::npos;
+    const std::size_t anchor = anchorOf(part);
+    const char *const begin = text.data();
+    const char *const last = begin + text.size() - part.size();
+    for (const char *at = begin + from; at <= last;) {
+        const auto *hit = static_cast<const char *>(
+            std::memchr(at + anchor, part[anchor], std::size_t(last - at) + 1));
+        if (!hit)
+            break;
+        const char *start = hit - anchor;
+        if (std::memcmp(start, part.data(), part.size()) == 0)
+            return std::size_t(start - begin);
+        at = start + 1;
+    }
+    return string_view::npos;
+}
+
 bool contains(string_view text, string_view part)
 {
-    return text.find(part) != string_view::npos;
+    return findText(text, part) != string_view::npos;
+}
+
+std::size_t findLast(string_view text, string_view part)
+{
+    std::size_t last = string_view::npos;
+    for (std::size_t at = findText(text, part); at != string_view::npos;
+         at = findText(text, part, at + 1))
+        last = at;
+    return last;
 }
 
 bool isBlank(char c)
@@ -59,7 +101,7 @@ bool isFastStart(string_view line)
 {
     if (line.size() >= 27 && line.substr(23, 4) == AlertMark)
         return true;
-    const std::size_t mark = line.find(AlertMark);
+    const std::size_t mark = findText(line.substr(0, 44), AlertMark);
     return mark != string_view::npos && mark > 0 && mark < 40 &&
            isTimeStampPrefix(line.substr(0, mark));
 }
@@ -98,7 +140,7 @@ std::optional<Endpoints> splitAtArrow(string_view line, std::size_t start, bool 
 {
     if (start > line.size())
         return std::nullopt;
-    const std::size_t arrow = line.find(Arrow, start);
+    const std::size_t arrow = findText(line, Arrow, start);
     if (arrow == string_view::npos)
         return std::nullopt;
     Endpoints endpoints{trimmed(line.substr(start, arrow - start)),
@@ -129,7 +171,7 @@ std::string icmpWord(string_view detail)
         word += detail.substr(colon + 1, blank - colon - 1);
     else if (colon != string_view::npos && blank == string_view::npos)
         word += detail.substr(colon + 1);
-    const std::size_t code = detail.find("Code:");
+    const std::size_t code = findText(detail, "Code:");
     if (code != string_view::npos) {
         word += ' ';
         word += trimmed(detail.substr(code + 5, 3));
@@ -137,15 +179,20 @@ std::string icmpWord(string_view detail)
     return word;
 }
 
-std::string wordFromBraces(string_view line)
+// TCP before UDP before ICMP wherever each stands on the line: one pass over its braces.
+string_view wordFromBraces(string_view line)
 {
-    if (contains(line, "{TCP}"))
-        return " TCP";
-    if (contains(line, "{UDP}"))
-        return " UDP";
-    if (contains(line, "{ICMP}"))
-        return " ICMP";
-    return " IP";
+    bool udp = false;
+    bool icmp = false;
+    for (std::size_t brace = line.find('{'); brace != string_view::npos;
+         brace = line.find('{', brace + 1)) {
+        const string_view word = line.substr(brace + 1);
+        if (word.starts_with("TCP}"))
+            return " TCP";
+        udp = udp || word.starts_with("UDP}");
+        icmp = icmp || word.starts_with("ICMP}");
+    }
+    return udp ? " UDP" : icmp ? " ICMP" : " IP";
 }
 
 std::string wordFromContents(string_view line, bool withIcmp)
@@ -191,17 +238,17 @@ Alert readFast(string_view line)
 {
     // The message may hold braces itself: the protocol braces are the first after the second
     // alert mark.
-    const std::size_t lastMark = line.rfind(AlertMark);
+    const std::size_t lastMark = findLast(line, AlertMark);
     const std::size_t brace = line.find('}', lastMark == string_view::npos ? 0 : lastMark);
     if (brace == string_view::npos)
         return {};
-    return {splitAtArrow(line, brace + 2, false), wordFromBraces(line)};
+    return {splitAtArrow(line, brace + 2, false), std::string(wordFromBraces(line))};
 }
 
 Alert readPortscan(string_view line)
 {
-    const std::size_t detected = line.find(PortscanDetected);
-    const std::size_t from = line.find("from", detected);
+    const std::size_t detected = findText(line, PortscanDetected);
+    const std::size_t from = findText(line, "from", detected);
     if (from == string_view::npos)
         return {};
     string_view source = line.substr(std::min(line.size(), from + 5));
@@ -306,69 +353,109 @@ Alert readAlert(const Block &block)
     return {};
 }
 
-struct TransparentHash
+char folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Eight bytes with their ASCII capitals made small, all at once: a byte below 0x80 whose value
+// lies from 'A' to 'Z' gets the 0x20 bit.
+std::uint64_t foldedWord(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t high = 0x8080808080808080ull;
+    const std::uint64_t heptets = word & ~high;
+    const std::uint64_t fromA = heptets + ones * (0x80 - 'A');
+    const std::uint64_t pastZ = heptets + ones * (0x80 - 'Z' - 1);
+    const std::uint64_t capitals = fromA & ~pastZ & ~word & high;
+    return word | (capitals >> 2);
+}
+
+// Hash and equality that ignore the case of ASCII letters, so that an entry is looked up as it
+// stands, without a lower-case copy.
+struct FoldedHash
 {
     using is_transparent = void;
-    std::size_t operator()(string_view text) const { return std::hash<string_view>{}(text); }
+    std::size_t operator()(string_view text) const
+    {
+        std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ull;
+        for (std::size_t at = 0; at < text.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+            hash = (hash ^ foldedWord(word)) * 0xBF58476D1CE4E5B9ull;
+            hash ^= hash >> 31;
+        }
+        return std::size_t(hash);
+    }
 };
 
-// The entries seen so far, as lower-case bytes: a log repeats the same endpoints many times,
-// and only a new one costs a text of its own.
-class SeenEntries
+struct FoldedEqual
+{
+    using is_transparent = void;
+    bool operator()(string_view a, string_view b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        // A log writes an endpoint the same way every time.
+        if (a == b)
+            return true;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (folded(a[i]) != folded(b[i]))
+                return false;
+        return true;
+    }
+};
+
+// Gathers the entries of a log: a log repeats the same endpoints many times, so an entry is
+// first looked up as bytes and only a new one costs a text of its own. The block list still
+// decides with its own case folding, which also knows letters beyond ASCII.
+class Collector
 {
 public:
-    bool isNew(const std::string &entry)
+    explicit Collector(BlockList &blocklist) : m_blocklist(blocklist) {}
+
+    void collect(const Alert &alert)
     {
-        m_key.assign(entry);
-        for (char &c : m_key)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        if (m_seen.find(string_view(m_key)) != m_seen.end())
-            return false;
-        m_seen.insert(m_key);
-        return true;
+        if (!alert.endpoints)
+            return;
+        entryOf(alert.endpoints->source, alert.word, m_source);
+        entryOf(alert.endpoints->destination, alert.word, m_destination);
+        if (m_source == m_destination)
+            return;
+        add(m_source);
+        add(m_destination);
     }
 
 private:
-    std::unordered_set<std::string, TransparentHash, std::equal_to<>> m_seen;
-    std::string m_key;
+    static void entryOf(string_view address, string_view word, std::string &entry)
+    {
+        entry.clear();
+        if (address.empty())
+            return;
+        entry.append(address);
+        entry.append(word);
+    }
+
+    void add(const std::string &entry)
+    {
+        if (entry.empty() || m_seen.find(string_view(entry)) != m_seen.end())
+            return;
+        m_seen.insert(entry);
+        m_blocklist.add(QString::fromUtf8(entry.data(), qsizetype(entry.size())));
+    }
+
+    BlockList &m_blocklist;
+    std::unordered_set<std::string, FoldedHash, FoldedEqual> m_seen;
+    std::string m_source;
+    std::string m_destination;
 };
-
-void entryOf(string_view address, const std::string &word, std::string &entry)
-{
-    entry.clear();
-    if (address.empty())
-        return;
-    entry.append(address);
-    entry.append(word);
-}
-
-void addEntry(const std::string &entry, SeenEntries &seen, BlockList &blocklist)
-{
-    if (!entry.empty() && seen.isNew(entry))
-        blocklist.add(QString::fromUtf8(entry.data(), qsizetype(entry.size())));
-}
-
-void collect(const Alert &alert, SeenEntries &seen, BlockList &blocklist)
-{
-    if (!alert.endpoints)
-        return;
-    thread_local std::string source;
-    thread_local std::string destination;
-    entryOf(alert.endpoints->source, alert.word, source);
-    entryOf(alert.endpoints->destination, alert.word, destination);
-    if (source == destination)
-        return;
-    addEntry(source, seen, blocklist);
-    addEntry(destination, seen, blocklist);
-}
 
 } // namespace
 
 void parsealertlog(const AlertLines &alertlines, BlockList &blocklist)
 {
     blocklist.clear();
-    SeenEntries seen;
+    Collector collector(blocklist);
     const std::size_t count = alertlines.size();
     std::size_t first = 0;
     while (first < count && !isAlertStart(alertlines[first]))
@@ -377,7 +464,7 @@ void parsealertlog(const AlertLines &alertlines, BlockList &blocklist)
         std::size_t next = first + 1;
         while (next < count && !isAlertStart(alertlines[next]))
             ++next;
-        collect(readAlert(Block(alertlines, first, next)), seen, blocklist);
+        collector.collect(readAlert(Block(alertlines, first, next)));
         first = next;
     }
 }
