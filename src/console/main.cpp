@@ -69,12 +69,13 @@ int main(int argc, char *argv[])
     };
     if (qEnvironmentVariable("QUORVANE_ECHO_ACTIVITY") == QLatin1String("1"))
         qv::echoActivity(session.activityLog());
-    if (const QString live = qEnvironmentVariable("QUORVANE_LIVE_SCREENSHOT"); !live.isEmpty())
-        qv::saveWindowPictures(startup.mainWindow(), live, 60000);
     startup.run();
     qv::TForm1 *window = startup.mainWindow();
     if (window->exitRequested())
         return 0;
+    // Pictures of the window as the loaded console shows it, for a run on a virtual screen.
+    if (const QString live = qEnvironmentVariable("QUORVANE_LIVE_SCREENSHOT"); !live.isEmpty())
+        qv::saveWindowPictures(window, live, 60000);
 
     const QString screenshotFolder = qv::ScreenshotTour::folderFromEnvironment();
     if (!screenshotFolder.isEmpty()) {

@@ -38,7 +38,7 @@ void saveWindowPictures(QWidget *window, const QString &path, int intervalMs)
     };
     QObject::connect(timer, &QTimer::timeout, window, save);
     timer->start(intervalMs);
-    QTimer::singleShot(2000, window, save);
+    QTimer::singleShot(0, window, save);
 }
 
 } // namespace qv
