@@ -553,8 +553,10 @@ void TestConsoleEndToEnd::firstSetUpThroughTheWizardsRunsSnort()
     startSnort();
     if (QTest::currentTestFailed())
         return;
-    const QStringList arguments = processArguments(snortPid());
-    QCOMPARE(arguments.value(0), m_snort->exePath());
+    // The program's arguments show in /proc only once the kernel has finished starting it.
+    const qint64 pid = snortPid();
+    QTRY_COMPARE(processArguments(pid).value(0), m_snort->exePath());
+    const QStringList arguments = processArguments(pid);
     QVERIFY2(arguments.contains(conf), qPrintable(arguments.join(u' ')));
     QVERIFY(m_parts.runner->checksnortalive());
     click("snortcontrolbutton");
