@@ -72,6 +72,8 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
         attackcheck->setEnabled(enabled);
     };
     attackcheck->steps().checksnortalive = [runner] { return runner->checksnortalive(); };
+    window->hooks().stopDetection = [attackcheck] { attackcheck->setEnabled(false); };
+    window->disableUnhandledCommands();
     return parts;
 }
 

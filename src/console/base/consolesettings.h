@@ -145,8 +145,10 @@ struct TConsoleSettings
 
     // Derived at run time
     bool configapplied = false;
-    QString logfolder; // with a trailing separator when not empty
-    QString alertfilename = QStringLiteral("/alert.ids"); // the first start shows "/alert.ids"
+    // With a trailing separator when not empty. Until a log path is applied they name Snort's
+    // own default alert file on this platform.
+    QString logfolder = QStringLiteral("/var/log/snort/");
+    QString alertfilename = QStringLiteral("alert");
 
     bool operator==(const TConsoleSettings &) const = default;
 };

@@ -387,7 +387,7 @@ void TestSettingsStore::firstStartGivesInitialState()
     QCOMPARE(settings.ActPurgeLimit, 2);
     QCOMPARE(settings.Logview, 1);
     QCOMPARE(settings.LogRotateInterval, QStringLiteral("0"));
-    QCOMPARE(settings.logfolder + settings.alertfilename, QStringLiteral("/alert.ids"));
+    QCOMPARE(settings.logfolder + settings.alertfilename, QStringLiteral("/var/log/snort/alert"));
 
     // A load alone writes nothing.
     QVERIFY(!QFile::exists(treePath()));
