@@ -142,6 +142,13 @@ struct TConsoleSettings
     bool Checksumcheck = false;
     qint32 Checksummode = 1; // 1 all ... 6 none
     bool Quorvanestart = false;
+    // Look-up addresses of rule references, "%1" standing for the id; empty uses the built-in
+    // address (docs/reference-lookups.md).
+    QString Lookupbugtraq;
+    QString Lookupcve;
+    QString Lookuparachnids;
+    QString Lookupmcafee;
+    QString Lookupnessus;
 
     // Derived at run time
     bool configapplied = false;
