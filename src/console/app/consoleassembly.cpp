@@ -23,6 +23,21 @@
 
 namespace qv {
 
+TReferenceHosts referenceHostsOf(const TConsoleSettings &settings)
+{
+    TReferenceHosts hosts;
+    const auto take = [](QString &address, const QString &setting) {
+        if (!setting.trimmed().isEmpty())
+            address = setting.trimmed();
+    };
+    take(hosts.bugtraq, settings.Lookupbugtraq);
+    take(hosts.cve, settings.Lookupcve);
+    take(hosts.arachnids, settings.Lookuparachnids);
+    take(hosts.mcafee, settings.Lookupmcafee);
+    take(hosts.nessus, settings.Lookupnessus);
+    return hosts;
+}
+
 ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QString &treeFilePath)
 {
     installVariablesWizard(window, session);
@@ -41,6 +56,8 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
         },
         makerulebrowser());
     RulesWizardPage *ruleswizard = rulespages.wizard;
+    parts.ruletools.wizard->setreferencehosts(
+        [window] { return referenceHostsOf(window->settings()); });
     Tidsmanageform *manageform = parts.ruletools.manageform;
     ruleswizard->seams().openrulefile = [manageform](const QString &path) {
         manageform->openrulefile(path);
@@ -73,6 +90,8 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
     };
     attackcheck->steps().checksnortalive = [runner] { return runner->checksnortalive(); };
     parts.alerts = installAlerts(window, session, apply, runner, attackcheck);
+    window->hooks().stopDetection = [attackcheck] { attackcheck->setEnabled(false); };
+    window->disableUnhandledCommands();
     return parts;
 }
 
