@@ -183,9 +183,16 @@ QString keyword(Key key)
     return QString();
 }
 
+// What must follow raw before another line can start: a line end where it has none, and an
+// empty line where it ends in a continuation backslash that would swallow the next line.
 QByteArray ending(const QByteArray &raw, const QByteArray &eol)
 {
-    return raw.isEmpty() || raw.endsWith('\n') ? QByteArray() : eol;
+    if (raw.isEmpty())
+        return QByteArray();
+    QByteArray separator = raw.endsWith('\n') ? QByteArray() : eol;
+    if (withoutending(raw.mid(raw.lastIndexOf('\n', raw.size() - 2) + 1)).trimmed().endsWith('\\'))
+        separator += eol;
+    return separator;
 }
 
 } // namespace
@@ -288,9 +295,9 @@ QByteArray writeoinkmasterconf(const QByteArray &original, const TOinkmasterOpti
         QByteArray added;
         for (const QString &entry : remaining)
             added += linetext(key, entry);
-        if (last)
+        if (last && !added.isEmpty())
             last->raw += ending(last->raw, eol) + added;
-        else
+        else if (!last)
             appended += added;
     }
 

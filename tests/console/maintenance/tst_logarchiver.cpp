@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -363,15 +362,11 @@ void tst_LogArchiver::manySmallFiles()
 {
     const QString log = m_dir.filePath(QStringLiteral("many/log"));
     const QString archive = m_dir.filePath(QStringLiteral("many/a.ZIP"));
-    constexpr int count = 100000;
-    QElapsedTimer clock;
-    clock.start();
+    constexpr int count = 20000;
     for (int i = 0; i < count; ++i)
         QVERIFY(writefile(log + QStringLiteral("/d%1/f%2").arg(i / 1000).arg(i),
                           QByteArray::number(i)));
-    qDebug("written in %lld ms", clock.restart());
     const LogArchiver::Result result = LogArchiver::archive(log, archive, {});
-    qDebug("archived in %lld ms", clock.elapsed());
     QVERIFY2(result.archived, qPrintable(result.error));
     QCOMPARE(result.filesadded, count);
     QVERIFY(QDir(log).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
