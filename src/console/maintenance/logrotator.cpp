@@ -111,9 +111,9 @@ void LogRotator::rotationcheck()
         return;
     }
 
+    m_cancel = false;
     emit archivestarted(m_settings->ShowRotation);
     emit message(QStringLiteral("Quorvane - Log rotation started"));
-    m_cancel = false;
     m_result = std::make_unique<LogArchiver::Result>();
     LogArchiver::Events events;
     events.totalfiles = [this](qint64 files) {

@@ -76,17 +76,17 @@ void tst_OinkmasterConf::reading_data()
     QTest::addColumn<QList<Modify>>("modify");
 
     const QList<Modify> none;
-    QTest::newRow("url with blanks") << QByteArray("url = http://a/b.tar.gz\n")
-                                     << "http://a/b.tar.gz" << QStringList() << QStringList()
-                                     << none;
-    QTest::newRow("url without blanks") << QByteArray("url=http://a/b.tar.gz\r\n")
-                                        << "http://a/b.tar.gz" << QStringList() << QStringList()
-                                        << none;
+    QTest::newRow("url with blanks")
+        << QByteArray("url = http://a/b.tar.gz\n") << "http://a/b.tar.gz" << QStringList()
+        << QStringList() << none;
+    QTest::newRow("url without blanks")
+        << QByteArray("url=http://a/b.tar.gz\r\n") << "http://a/b.tar.gz" << QStringList()
+        << QStringList() << none;
     QTest::newRow("a commented url is no url")
         << QByteArray("# url = http://a/\n") << "" << QStringList() << QStringList() << none;
     QTest::newRow("disablesid list with blanks")
-        << QByteArray("disablesid 1,2, 3\n") << "" << QStringList()
-        << strings({"1", "2", "3"}) << none;
+        << QByteArray("disablesid 1,2, 3\n") << "" << QStringList() << strings({"1", "2", "3"})
+        << none;
     QTest::newRow("disablesid starting with a comma")
         << QByteArray("disablesid ,5,6\n") << "" << QStringList() << strings({"5,6"}) << none;
     QTest::newRow("skipfile list and a leading comma")
@@ -94,13 +94,11 @@ void tst_OinkmasterConf::reading_data()
         << strings({"a.rules", "b.rules", ",c"}) << QStringList() << none;
     QTest::newRow("modifysid rows")
         << QByteArray("modifysid 10 \"a\" | \"b\"\nmodifysid 11,12 x|y\n") << "" << QStringList()
-        << QStringList()
-        << QList<Modify>{row("10", "\"a\"", "\"b\""), row("11,12", "x", "y")};
+        << QStringList() << QList<Modify>{row("10", "\"a\"", "\"b\""), row("11,12", "x", "y")};
     QTest::newRow("modifysid without a blank after the sid is dropped")
         << QByteArray("modifysid 10\n") << "" << QStringList() << QStringList() << none;
-    QTest::newRow("continued line")
-        << QByteArray("disablesid 1, \\\n 2\n") << "" << QStringList() << strings({"1", "2"})
-        << none;
+    QTest::newRow("continued line") << QByteArray("disablesid 1, \\\n 2\n") << "" << QStringList()
+                                    << strings({"1", "2"}) << none;
 }
 
 void tst_OinkmasterConf::reading()
@@ -124,11 +122,11 @@ void tst_OinkmasterConf::readsTheHandEditedFile()
     QCOMPARE(options.path, QStringLiteral("/bin:/usr/bin"));
     QCOMPARE(options.updatefiles, QStringLiteral("\\.rules$|\\.config$"));
     QCOMPARE(options.tmpdir, QString());
-    QCOMPARE(options.skipfiles,
-             (strings({"local.rules", "deleted.rules", "snort.conf"})));
+    QCOMPARE(options.skipfiles, (strings({"local.rules", "deleted.rules", "snort.conf"})));
     QCOMPARE(options.disablesids, (strings({"1", "2", "3", "4"})));
     QCOMPARE(options.modifysids.size(), 1);
-    QCOMPARE(options.modifysids.first().replaceby, QStringLiteral("\"sid:1325; tag:session,300;\""));
+    QCOMPARE(options.modifysids.first().replaceby,
+             QStringLiteral("\"sid:1325; tag:session,300;\""));
 }
 
 void tst_OinkmasterConf::unchangedOptionsKeepTheFileByteForByte()
