@@ -124,7 +124,9 @@ void RuleUpdate::runoinkmaster()
     m_process->setProgram(program(*m_settings));
     m_process->setArguments(arguments(*m_settings));
     m_process->setWorkingDirectory(QFileInfo(m_settings->OinkPerl).absolutePath());
-    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // Oinkmaster runs hidden; its output is not read.
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardInputFile(QProcess::nullDevice());
     connect(m_process.get(), &QProcess::finished, this, &RuleUpdate::oinkmasterfinished);
     m_process->start();
