@@ -3,7 +3,7 @@
 #include "console/maintenance/lastmodifiedcheck.h"
 #include "console/maintenance/ruleinventory.h"
 #include "console/maintenance/rulesnapshot.h"
-#include "console/shell/consolesettings.h"
+#include "console/base/consolesettings.h"
 
 #include <QObject>
 #include <QProcess>

@@ -2,8 +2,8 @@
 
 #include "console/maintenance/daycount.h"
 #include "console/maintenance/logfolderguard.h"
-#include "console/shell/ui/filedialog.h"
-#include "console/shell/ui/messagebox.h"
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/maintenance/rotationschedule.h"
-#include "console/shell/consolesettings.h"
+#include "console/base/consolesettings.h"
 
 #include <QDateTime>
 #include <QTimer>

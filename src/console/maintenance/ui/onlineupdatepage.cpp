@@ -1,7 +1,7 @@
 #include "console/maintenance/ui/onlineupdatepage.h"
 
-#include "console/shell/ui/filedialog.h"
-#include "console/shell/ui/messagebox.h"
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

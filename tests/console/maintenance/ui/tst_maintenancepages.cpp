@@ -3,7 +3,7 @@
 #include "console/maintenance/ui/logrotatepage.h"
 #include "console/maintenance/ui/logrotateprogress.h"
 #include "console/maintenance/ui/onlineupdatepage.h"
-#include "console/shell/ui/messagebox.h"
+#include "console/base/ui/messagebox.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
