@@ -1,10 +1,12 @@
-// Rotates a log folder (1 GB in 2,000 files unless QV_BENCH_ROTATION_MB says otherwise) with the
-// console's archiver and, as the baseline, with "zip -9 -r" on an identical folder in the same
-// run; prints both wall times and peak memories. Then times the rotation timer's tick (the
-// schedule and the not-yet-due check) beside an empty loop.
+// Rotates a log folder of 2,000 files (1 GB, or the megabytes given as the first argument or in
+// QV_BENCH_ROTATION_MB) with the console's archiver and, as the baseline, with "zip -9 -r" on an
+// identical folder in the same run; prints both wall times and peak memories. Then times the
+// rotation timer's tick (the not-yet-due check and the page's schedule refresh) beside a bare
+// clock read and beside computing the schedule afresh.
 #include "console/maintenance/daycount.h"
 #include "console/maintenance/logarchiver.h"
 #include "console/maintenance/logrotator.h"
+#include "console/maintenance/rotationproposal.h"
 #include "console/maintenance/rotationschedule.h"
 
 #include <QCoreApplication>
@@ -79,8 +81,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     bool given = false;
-    const qint64 megabytes = qEnvironmentVariableIntValue("QV_BENCH_ROTATION_MB", &given);
-    const qint64 bytes = (given && megabytes > 0 ? megabytes : 1024) << 20;
+    qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong(&given)
+                                : qEnvironmentVariableIntValue("QV_BENCH_ROTATION_MB", &given);
+    if (!given || megabytes <= 0)
+        megabytes = 1024;
+    const qint64 bytes = megabytes << 20;
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours"));
     const QString theirs = dir.filePath(QStringLiteral("zip"));
@@ -116,22 +121,29 @@ int main(int argc, char *argv[])
     TRotationFields fields;
     fields.type = TRotationFields::monthly;
     fields.hour = 4;
+    TRotationProposal schedule;
+    schedule.setfields(fields);
     constexpr int ticks = 100000;
     QElapsedTimer clock;
     clock.start();
-    QDateTime proposal;
+    volatile qint64 sink = 0;
     for (int i = 0; i < ticks; ++i) {
         rotator.rotationcheck();
-        proposal = proposerotation(fields, QDateTime::currentDateTime(), proposal);
+        sink = sink + schedule.at(QDateTime::currentMSecsSinceEpoch()).isValid();
     }
     const double tick = clock.nsecsElapsed() / 1e3 / ticks;
     clock.restart();
-    volatile qint64 sink = 0;
     for (int i = 0; i < ticks; ++i)
         sink = sink + QDateTime::currentMSecsSinceEpoch();
     const double empty = clock.nsecsElapsed() / 1e3 / ticks;
-    std::printf("rotation tick with schedule: %.2f us (target < 100 us); baseline clock read: "
-                "%.2f us\n",
-                tick, empty);
+    constexpr int fresh = 2000;
+    clock.restart();
+    QDateTime proposal;
+    for (int i = 0; i < fresh; ++i)
+        proposal = proposerotation(fields, QDateTime::currentDateTime(), proposal);
+    const double computed = clock.nsecsElapsed() / 1e3 / fresh;
+    std::printf("rotation tick with schedule: %.3f us (target < 100 us); baseline clock read: "
+                "%.3f us; schedule computed afresh: %.2f us\n",
+                tick, empty, computed);
     return 0;
 }

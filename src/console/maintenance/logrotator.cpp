@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QThread>
+#include <limits>
 
 namespace qv {
 
@@ -65,8 +66,15 @@ void LogRotator::rotationcheck()
 {
     if (m_rotationrunning || (m_hooks.mailpending && m_hooks.mailpending()))
         return;
-    const QDateTime next = fromdaycount(m_settings->Nextrotate);
-    if (!next.isValid() || now() < next) {
+    // The stored moment is converted once per change; a tick compares one number.
+    if (m_settings->Nextrotate != m_duedaycount) {
+        m_duedaycount = m_settings->Nextrotate;
+        const QDateTime due = fromdaycount(m_duedaycount);
+        m_dueMs = due.isValid() ? due.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    }
+    const qint64 nowMs =
+        m_hooks.now ? m_hooks.now().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+    if (nowMs < m_dueMs) {
         call(m_hooks.lockcontrols, false);
         return;
     }
@@ -74,8 +82,9 @@ void LogRotator::rotationcheck()
     m_snortwasrunning = m_hooks.snortrunning && m_hooks.snortrunning();
     log(QStringLiteral("Backup started"));
     m_rotationrunning = true;
-    call(m_hooks.lockcontrols, true);
+    // Stopping Snort sets the Snort controls for a stopped Snort; the lock comes after it.
     call(m_hooks.stopsnort);
+    call(m_hooks.lockcontrols, true);
 
     const QDate today = now().date();
     const QString monthfolder = rotationmonthfolder(m_settings->Rotatedir, today);

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "console/maintenance/logarchiver.h"
 #include "console/base/consolesettings.h"
+#include "console/maintenance/logarchiver.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class QThread;
@@ -85,6 +86,9 @@ private:
     Hooks m_hooks;
     bool m_rotationrunning = false;
     bool m_snortwasrunning = false;
+    // Nextrotate as last seen, and its moment in milliseconds since the epoch.
+    double m_duedaycount = 0;
+    qint64 m_dueMs = std::numeric_limits<qint64>::max();
     QString m_archivepath;
     QString m_logfolder;
     std::atomic<bool> m_cancel{false};

@@ -133,7 +133,7 @@ void tst_LogRotator::rotatesAndRestartsSnort()
     Rig rig;
     const double scheduled = rig.settings.Nextrotate;
     rig.check();
-    QCOMPARE(rig.events, (QStringList{QStringLiteral("lock"), QStringLiteral("stop"),
+    QCOMPARE(rig.events, (QStringList{QStringLiteral("stop"), QStringLiteral("lock"),
                                       QStringLiteral("unlock"), QStringLiteral("start")}));
     QVERIFY(rig.errors.isEmpty());
     QVERIFY(QFileInfo::exists(rig.archive()));

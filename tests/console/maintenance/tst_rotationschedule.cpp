@@ -1,4 +1,5 @@
 #include "console/maintenance/daycount.h"
+#include "console/maintenance/rotationproposal.h"
 #include "console/maintenance/rotationschedule.h"
 
 #include <QTest>
@@ -15,6 +16,8 @@ private slots:
     void proposal_data();
     void proposal();
     void weeklyWithoutWeekdayKeepsThePreviousProposal();
+    void keptProposalEqualsTheComputedOne_data();
+    void keptProposalEqualsTheComputedOne();
     void daycountRoundTrip_data();
     void daycountRoundTrip();
 };
@@ -142,6 +145,69 @@ void tst_RotationSchedule::weeklyWithoutWeekdayKeepsThePreviousProposal()
     const QDateTime previous = at(QStringLiteral("2026-12-20 10:00:00"));
     QCOMPARE(proposerotation(fields, at(QStringLiteral("2026-12-16 10:00:00")), previous),
              previous);
+}
+
+void tst_RotationSchedule::keptProposalEqualsTheComputedOne_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("weekday");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("from");
+    QTest::newRow("daily across the start of summer time")
+        << int(TRotationFields::daily) << -1 << "0"
+        << "2026-03-27 00:00:00";
+    QTest::newRow("weekly on Sunday across the end of summer time")
+        << int(TRotationFields::weekly) << 6 << "0"
+        << "2026-10-23 00:00:00";
+    QTest::newRow("weekly without a weekday") << int(TRotationFields::weekly) << -1 << "0"
+                                              << "2026-12-14 00:00:00";
+    QTest::newRow("monthly across a leap month end") << int(TRotationFields::monthly) << -1 << "0"
+                                                     << "2028-02-27 00:00:00";
+    QTest::newRow("every 2 days across the year end") << int(TRotationFields::interval) << -1 << "2"
+                                                      << "2026-12-30 00:00:00";
+    QTest::newRow("interval without a number") << int(TRotationFields::interval) << -1 << "x"
+                                               << "2026-12-30 00:00:00";
+}
+
+// The page keeps its proposal between refreshes; at every moment it must be what computing it
+// afresh from the previous one gives. Steps of 7 minutes for four days, and every second around
+// each proposal's margin and around midnight.
+void tst_RotationSchedule::keptProposalEqualsTheComputedOne()
+{
+    QFETCH(int, type);
+    QFETCH(int, weekday);
+    QFETCH(QString, days);
+    QFETCH(QString, from);
+
+    TRotationFields fields;
+    fields.type = type;
+    fields.hour = 2;
+    fields.minute = 30;
+    fields.weekday = weekday;
+    fields.intervaldays = days;
+    TRotationProposal kept;
+    kept.setfields(fields);
+    QDateTime computed;
+    const QDateTime start = at(from);
+    QList<qint64> moments;
+    for (qint64 ms = 0; ms < 4 * 86400000LL; ms += 7 * 60000)
+        moments.append(start.toMSecsSinceEpoch() + ms);
+    for (int day = 0; day < 4; ++day) {
+        const QDate date = start.date().addDays(day);
+        for (const QDateTime &around : {QDateTime(date, QTime(2, 30)), date.startOfDay()}) {
+            for (int second = -8; second <= 2; ++second)
+                moments.append(around.toMSecsSinceEpoch() + second * 1000);
+        }
+    }
+    std::sort(moments.begin(), moments.end());
+    for (qint64 ms : std::as_const(moments)) {
+        computed = proposerotation(fields, QDateTime::fromMSecsSinceEpoch(ms), computed);
+        // Compared as wall-clock times: which of the two 02:30 of the night summer time ends
+        // a local time means is the C library's choice, not the schedule's.
+        const QDateTime &proposal = kept.at(ms);
+        QCOMPARE(proposal.date(), computed.date());
+        QCOMPARE(proposal.time(), computed.time());
+    }
 }
 
 void tst_RotationSchedule::daycountRoundTrip_data()

@@ -1,9 +1,9 @@
 #include "console/maintenance/ui/logrotatepage.h"
 
-#include "console/maintenance/daycount.h"
-#include "console/maintenance/logfolderguard.h"
 #include "console/base/ui/filedialog.h"
 #include "console/base/ui/messagebox.h"
+#include "console/maintenance/daycount.h"
+#include "console/maintenance/logfolderguard.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -140,16 +140,24 @@ LogRotatePage::LogRotatePage(QWidget *parent) : QWidget(parent)
     connect(m_rotatedaycombo, &QComboBox::currentIndexChanged, this, &LogRotatePage::changed);
     connect(m_rotatetargetdiredit, &QLineEdit::textEdited, this, &LogRotatePage::changed);
     connect(m_rotatelogdisplaycheck, &QCheckBox::toggled, this, &LogRotatePage::changed);
+    // The proposal is computed again only when a schedule field changes (by hand or by load).
+    for (QLineEdit *field : {m_rotatehourobject, m_rotateminuteobject, m_rotateidayedit})
+        connect(field, &QLineEdit::textChanged, this, &LogRotatePage::schedulechanged);
+    for (QRadioButton *radio :
+         {m_rotatedailyradio, m_rotateweeklyradio, m_rotatemonthlyradio, m_rotateintervalradio})
+        connect(radio, &QRadioButton::toggled, this, &LogRotatePage::schedulechanged);
+    connect(m_rotatedaycombo, &QComboBox::currentIndexChanged, this,
+            &LogRotatePage::schedulechanged);
     connect(&m_timerforrotationpan, &QTimer::timeout, this, &LogRotatePage::timerforinforotate);
     m_timerforrotationpan.start(500);
     logrotatorset();
-    timerforinforotate();
+    schedulechanged();
 }
 
 void LogRotatePage::setclock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
-    timerforinforotate();
+    schedulechanged();
 }
 
 QDateTime LogRotatePage::now() const
@@ -157,9 +165,28 @@ QDateTime LogRotatePage::now() const
     return m_clock ? m_clock() : QDateTime::currentDateTime();
 }
 
+qint64 LogRotatePage::nowMs() const
+{
+    return m_clock ? m_clock().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void LogRotatePage::schedulechanged()
+{
+    m_proposal.setfields(fields());
+    m_todayshownsecond = -1;
+    timerforinforotate();
+}
+
 void LogRotatePage::setlogfolder(const QString &folder)
 {
     m_logfolder = folder;
+}
+
+void LogRotatePage::showtoday()
+{
+    const QDate today = now().date();
+    m_rotatecalendar->setSelectedDate(today);
+    m_rotatecalendar->setCurrentPage(today.year(), today.month());
 }
 
 void LogRotatePage::logrotatorset()
@@ -232,25 +259,37 @@ TRotationFields LogRotatePage::fields() const
     return fields;
 }
 
-QDateTime LogRotatePage::proposedrotation() const
+QDateTime LogRotatePage::proposedrotation()
 {
-    return proposerotation(fields(), now(), m_proposed);
+    return m_proposal.at(nowMs());
 }
 
 void LogRotatePage::timerforinforotate()
 {
-    const QDateTime current = now();
-    if (m_nextrotate != 0)
+    // Every 500 ms: texts are made only when what they show changed.
+    const qint64 current = nowMs();
+    if (current / 1000 != m_todayshownsecond) {
+        m_todayshownsecond = current / 1000;
+        m_rotatetodayinfolabel->setText(QStringLiteral("Today: ") +
+                                        datetimetext(QDateTime::fromMSecsSinceEpoch(current)));
+    }
+    const QDateTime &proposal = m_proposal.at(current);
+    if (proposal != m_proposalshown) {
+        m_proposalshown = proposal;
+        if (proposal.isValid())
+            m_rotatenextinfocouldlabel->setText(QStringLiteral("Next rotation would be on: ") +
+                                                datetimetext(proposal));
+    }
+}
+
+void LogRotatePage::showschedule(double nextrotate, double lastrotate)
+{
+    if (nextrotate != 0)
         m_rotatenextinfolabel->setText(QStringLiteral("Next rotation: ") +
-                                       datetimetext(fromdaycount(m_nextrotate)));
-    if (m_lastrotate != 0)
+                                       datetimetext(fromdaycount(nextrotate)));
+    if (lastrotate != 0)
         m_rotatelastinfolabel->setText(QStringLiteral("Last rotation: ") +
-                                       datetimetext(fromdaycount(m_lastrotate)));
-    m_rotatetodayinfolabel->setText(QStringLiteral("Today: ") + datetimetext(current));
-    m_proposed = proposerotation(fields(), current, m_proposed);
-    if (m_proposed.isValid())
-        m_rotatenextinfocouldlabel->setText(QStringLiteral("Next rotation would be on: ") +
-                                            datetimetext(m_proposed));
+                                       datetimetext(fromdaycount(lastrotate)));
 }
 
 void LogRotatePage::load(const TConsoleSettings &settings)
@@ -276,11 +315,10 @@ void LogRotatePage::load(const TConsoleSettings &settings)
     m_rotatedaycombo->setCurrentIndex(settings.LogRotateCombo);
     m_rotateidayedit->setText(settings.LogRotateInterval);
     m_rotatelogdisplaycheck->setChecked(settings.ShowRotation);
-    m_nextrotate = settings.Nextrotate;
-    m_lastrotate = settings.Lastrotate;
+    showschedule(settings.Nextrotate, settings.Lastrotate);
     m_logfolder = settings.logfolder;
     logrotatorset();
-    timerforinforotate();
+    schedulechanged();
 }
 
 void LogRotatePage::store(TConsoleSettings &settings) const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/maintenance/rotationschedule.h"
 #include "console/base/consolesettings.h"
+#include "console/maintenance/rotationproposal.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -31,7 +31,11 @@ public:
     void store(TConsoleSettings &settings) const;
     TRotationFields fields() const;
     // The next rotation moment of the fields as they stand (proposedrotation).
-    QDateTime proposedrotation() const;
+    QDateTime proposedrotation();
+    // The applied next and last rotation moments (0: none yet).
+    void showschedule(double nextrotate, double lastrotate);
+    // The calendar shows today (the page is shown).
+    void showtoday();
     // The log folder the target may not lie in (the applied alert log's folder).
     void setlogfolder(const QString &folder);
     // The clock of the labels; the system clock unless a test sets one.
@@ -47,7 +51,9 @@ private:
     void numberfieldchanged(QLineEdit *field);
     void rotatecalendarClick(const QDate &date);
     void timerforinforotate();
+    void schedulechanged();
     QDateTime now() const;
+    qint64 nowMs() const;
 
     QCheckBox *m_logrotatecheck;
     QLineEdit *m_rotatetargetdiredit;
@@ -67,9 +73,9 @@ private:
     QLabel *m_rotatetodayinfolabel;
     QLabel *m_rotatenextinfocouldlabel;
     QTimer m_timerforrotationpan;
-    QDateTime m_proposed;
-    double m_nextrotate = 0;
-    double m_lastrotate = 0;
+    TRotationProposal m_proposal;
+    QDateTime m_proposalshown;
+    qint64 m_todayshownsecond = -1;
     QString m_logfolder;
     std::function<QDateTime()> m_clock;
 };
