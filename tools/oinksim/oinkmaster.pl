@@ -5,6 +5,7 @@
 #   source=FOLDER  copy every *.rules file of FOLDER into OUTDIR (the "downloaded" rules)
 #   exit=N         end with exit code N after the work (default 0)
 #   hang=SECONDS   sleep this long before doing anything
+#   linger=SECONDS sleep this long after the rules are written, before ending
 #   args=FILE      write the arguments it was given into FILE, one per line
 # The configuration's "disablesid" lines comment out the rules with those sids, as Oinkmaster
 # does. Without a readable configuration or an output folder it fails as Oinkmaster would.
@@ -78,5 +79,6 @@ if (defined $control{source}) {
     }
 }
 
+sleep $control{linger} if $control{linger};
 print "Oinkmaster stand-in done.\n";
 exit($control{exit} // 0);

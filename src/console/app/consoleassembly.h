@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/app/installmaintenance.h"
 #include "console/ruletools/ui/ruletoolswindows.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ struct ConsoleParts
     ServiceHandling *service = nullptr;
     AttackCheckTimer *attackcheck = nullptr;
     RuleToolsWindows ruletools;
+    MaintenanceParts maintenance;
 };
 
 // treeFilePath: the settings tree the session saves into, which Apply checks before it writes.

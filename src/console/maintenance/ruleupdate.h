@@ -1,9 +1,9 @@
 #pragma once
 
+#include "console/base/consolesettings.h"
 #include "console/maintenance/lastmodifiedcheck.h"
 #include "console/maintenance/ruleinventory.h"
 #include "console/maintenance/rulesnapshot.h"
-#include "console/base/consolesettings.h"
 
 #include <QObject>
 #include <QProcess>

@@ -321,11 +321,12 @@ void tst_RuleUpdate::oneUpdateAtATime()
 void tst_RuleUpdate::exitDuringAnUpdateRestoresTheRules()
 {
     Rig rig;
-    rig.control("hang=1\n");
+    // Oinkmaster has written the new rules and not ended yet.
+    rig.control("linger=60\n");
     const QByteArray before = rig.rules();
     rig.update.oinkupdatetimerTimer();
-    QTRY_VERIFY(rig.activity.contains(QStringLiteral("Online update / Installing new rule files")));
-    QTest::qWait(1500); // Oinkmaster is writing now
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rules() != before, 20000);
+    QVERIFY(rig.update.updaterunning());
     rig.update.abandon();
     QVERIFY(!rig.update.updaterunning());
     QCOMPARE(rig.rules(), before);

@@ -60,6 +60,8 @@ OnlineUpdatePage::OnlineUpdatePage(QWidget *parent) : QWidget(parent)
         new QCheckBox(QStringLiteral("Test new rules with Snort before Snort restarts on them; "
                                      "keep the previous rules when the test fails")),
         "oinkselftestcheck");
+    // On by default: a settings tree without the value keeps what the page shows.
+    m_oinkselftestcheck->setChecked(TConsoleSettings().OinkSelfTest);
     m_oinkurledit = named(new QLineEdit, "oinkurledit");
     m_oinkpathedit = named(new QLineEdit, "oinkpathedit");
     m_oinkupdateregexpedit = named(new QLineEdit, "oinkupdateregexpedit");

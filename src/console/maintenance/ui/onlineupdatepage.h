@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/maintenance/oinkmasterconf.h"
 #include "console/base/consolesettings.h"
+#include "console/maintenance/oinkmasterconf.h"
 
 #include <QWidget>
 
