@@ -56,6 +56,7 @@ bool writefolder(const QString &folder, qint64 bytes)
 struct Run
 {
     double seconds = 0;
+    double cpuseconds = 0; // user and system time: what the work costs on a busy machine
     long peakkb = 0;
     bool ok = false;
 };
@@ -71,8 +72,9 @@ template <typename F> Run inchild(F work)
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    return {clock.nsecsElapsed() / 1e9, usage.ru_maxrss,
-            WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return {clock.nsecsElapsed() / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime),
+            usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
 } // namespace
@@ -107,10 +109,12 @@ int main(int argc, char *argv[])
                     rotation.ok);
         return 1;
     }
-    std::printf("log rotation, %lld MB in %d files: %.2f s, peak %ld MB; baseline zip -9 -r: "
-                "%.2f s, peak %ld MB; ratio %.2f (target <= 1.20), archive %lld MB vs %lld MB\n",
-                bytes >> 20, files, rotation.seconds, rotation.peakkb / 1024, baseline.seconds,
-                baseline.peakkb / 1024, rotation.seconds / baseline.seconds,
+    std::printf("log rotation, %lld MB in %d files: %.2f s (cpu %.2f s), peak %ld MB; baseline "
+                "zip -9 -r: %.2f s (cpu %.2f s), peak %ld MB; ratio %.2f (target <= 1.20), cpu "
+                "ratio %.2f; archive %lld MB vs %lld MB\n",
+                bytes >> 20, files, rotation.seconds, rotation.cpuseconds, rotation.peakkb / 1024,
+                baseline.seconds, baseline.cpuseconds, baseline.peakkb / 1024,
+                rotation.seconds / baseline.seconds, rotation.cpuseconds / baseline.cpuseconds,
                 QFileInfo(dir.filePath(QStringLiteral("rotation.ZIP"))).size() >> 20,
                 QFileInfo(dir.filePath(QStringLiteral("baseline.zip"))).size() >> 20);
 

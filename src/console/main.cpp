@@ -1,6 +1,7 @@
 #include "common/platform/settingstree.h"
 #include "common/platform/terminationsignals.h"
 #include "console/app/consoleassembly.h"
+#include "console/maintenance/ui/maintenancetour.h"
 #include "console/ruletools/ui/rulebrowserfactory.h"
 #include "console/ruletools/ui/ruletoolstour.h"
 #include "console/ruletools/ui/webengine/webenginebrowser.h"
@@ -53,7 +54,8 @@ int main(int argc, char *argv[])
             qv::ScreenshotTour tour(window, screenshotFolder);
             qv::RuleToolsTour ruletools(parts.ruletools, screenshotFolder);
             QString error;
-            if (!tour.run(&error) || !ruletools.run(&error)) {
+            qv::MaintenanceTour maintenance(window, screenshotFolder);
+            if (!tour.run(&error) || !ruletools.run(&error) || !maintenance.run(&error)) {
                 std::fprintf(stderr, "Quorvane: %s\n", qPrintable(error));
                 QCoreApplication::exit(1);
                 return;

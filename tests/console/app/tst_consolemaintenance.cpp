@@ -94,6 +94,7 @@ private slots:
     void updateInstallsRulesAndRestartsSnort();
     void brokenRulesKeepSnortOnThePreviousOnes();
     void exitDuringAnUpdatePutsThePreviousRulesBack();
+    void testButtonRunsOinkmasterInItsConsole();
 
 private:
     void startConsole();
@@ -431,6 +432,32 @@ void tst_ConsoleMaintenance::exitDuringAnUpdatePutsThePreviousRulesBack()
     QCOMPARE(readfile(rulesPath()), previous);
     // Nothing was installed: the next run tries the same archive again.
     QCOMPARE(stored().OinkLastModified, QString());
+}
+
+void tst_ConsoleMaintenance::testButtonRunsOinkmasterInItsConsole()
+{
+    enterConfiguration();
+    apply();
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray previous = readfile(rulesPath());
+    m_console->window->showpanel(25);
+    click("oinktestbutton");
+    auto *console =
+        m_console->window->findChild<ConsoleWindow *>(QStringLiteral("oinkmasterconsole"));
+    QVERIFY(console);
+    QVERIFY(console->isVisible());
+    QCOMPARE(
+        console->windowTitle(),
+        QStringLiteral("Quorvane Oinkmaster online update - Press ENTER to close this console"));
+    QTRY_VERIFY_WITH_TIMEOUT(console->text().contains(QStringLiteral("Oinkmaster stand-in done.")),
+                             20000);
+    // The test installs what Oinkmaster wrote, but it neither records the stamp nor touches
+    // Snort.
+    QVERIFY(readfile(rulesPath()) != previous);
+    QCOMPARE(stored().OinkLastModified, QString());
+    emit console->enterPressed();
+    QVERIFY(console->isHidden());
 }
 
 QTEST_MAIN(tst_ConsoleMaintenance)
