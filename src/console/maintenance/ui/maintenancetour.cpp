@@ -3,7 +3,9 @@
 #include "console/maintenance/daycount.h"
 #include "console/maintenance/logrotator.h"
 #include "console/maintenance/ui/logrotateprogress.h"
+#include "console/maintenance/ui/onlineupdatepage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -99,6 +102,40 @@ bool MaintenanceTour::run(QString *error)
     settle();
     const bool ok = save(progress.grab(), QStringLiteral("logrotate-progress.png"), error);
     progress.hide();
+    return ok && saveupdatetabs(error);
+}
+
+bool MaintenanceTour::saveupdatetabs(QString *error)
+{
+    auto *page = m_window->findChild<OnlineUpdatePage *>();
+    auto *tabs = page ? page->findChild<QTabWidget *>(QStringLiteral("updatetabs")) : nullptr;
+    auto *active = page ? page->findChild<QAbstractButton *>(QStringLiteral("Oinkcheck")) : nullptr;
+    if (!tabs || !active)
+        return true;
+    // The page as an operator who switched updates on sees it, with sample options; the tour
+    // ends the console without Apply, so nothing of this is kept.
+    TOinkmasterOptions sample;
+    sample.url = QStringLiteral("https://rules.example.org/snortrules-snapshot-2.9.tar.gz");
+    sample.path = QStringLiteral("/bin:/usr/bin:/usr/local/bin");
+    sample.updatefiles = QStringLiteral("\\.(rules|config|conf|txt|map)$");
+    sample.tmpdir = QStringLiteral("/var/tmp/oinkmaster/");
+    sample.skipfiles = {QStringLiteral("local.rules"), QStringLiteral("deleted.rules")};
+    sample.modifysids = {{QStringLiteral("1325"), QStringLiteral("\"sid:1325;\""),
+                          QStringLiteral("\"sid:1325; tag:session,300,seconds;\"")}};
+    sample.disablesids = {QStringLiteral("1854"), QStringLiteral("2003")};
+    page->loadoptions(sample);
+    if (!active->isChecked())
+        active->click();
+    bool ok = true;
+    const QStringList names{QStringLiteral("oinkmaster"), QStringLiteral("configuration"),
+                            QStringLiteral("rule-changes")};
+    for (int i = 0; ok && i < tabs->count() && i < names.size(); ++i) {
+        tabs->setCurrentIndex(i);
+        settle();
+        ok = save(page->grab(), QStringLiteral("page-25-updatepanel-%1.png").arg(names.at(i)),
+                  error);
+    }
+    tabs->setCurrentIndex(0);
     return ok;
 }
 

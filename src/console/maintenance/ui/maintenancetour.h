@@ -7,8 +7,9 @@ class QWidget;
 
 namespace qv {
 
-// A picture of the rotation's progress window for scripts/screenshots: a real rotation of a
-// sample log folder into a scratch target folder, shown as the console shows it.
+// Pictures for scripts/screenshots: the rotation's progress window after a real rotation of a
+// sample log folder into a scratch target folder, and each tab of the online update page with
+// updates switched on and sample options.
 class MaintenanceTour
 {
 public:
@@ -17,6 +18,7 @@ public:
 
 private:
     bool save(const QPixmap &picture, const QString &name, QString *error);
+    bool saveupdatetabs(QString *error);
 
     QWidget *m_window;
     QString m_folder;

@@ -8,13 +8,13 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -57,8 +57,8 @@ OnlineUpdatePage::OnlineUpdatePage(QWidget *parent) : QWidget(parent)
                                      "ruleset (not recommended)")),
         "oinkreenablecheck");
     m_oinkselftestcheck = named(
-        new QCheckBox(QStringLiteral("Test new rules with Snort before Snort restarts on them; "
-                                     "keep the previous rules when the test fails")),
+        new QCheckBox(QStringLiteral("Test new rules with Snort first; keep the previous rules "
+                                     "when the test fails")),
         "oinkselftestcheck");
     // On by default: a settings tree without the value keeps what the page shows.
     m_oinkselftestcheck->setChecked(TConsoleSettings().OinkSelfTest);
@@ -120,48 +120,57 @@ OnlineUpdatePage::OnlineUpdatePage(QWidget *parent) : QWidget(parent)
     programs->addRow(m_oinkselftestcheck);
 
     auto *options = new QFormLayout;
+    // Long captions above their fields, so that addresses and expressions show whole.
+    options->setRowWrapPolicy(QFormLayout::WrapAllRows);
     options->addRow(QStringLiteral("URL of ruleset (.tar.gz file required):"), m_oinkurledit);
     options->addRow(QStringLiteral("Environment path for Oinkmaster:"), m_oinkpathedit);
     options->addRow(QStringLiteral("Check files matching this regexp:"), m_oinkupdateregexpedit);
     options->addRow(QStringLiteral("Temporary folder for downloading and extracting rules:"),
                     row(m_oinktempedit, tempbutton));
 
+    // Skip and disable lists side by side, the modify list below them at full width.
+    const auto editrow = [](std::initializer_list<QWidget *> widgets) {
+        auto *box = new QHBoxLayout;
+        for (QWidget *widget : widgets)
+            box->addWidget(widget, qobject_cast<QLineEdit *>(widget) ? 1 : 0);
+        return box;
+    };
     auto *lists = new QGridLayout;
     lists->addWidget(new QLabel(QStringLiteral("Skip rulesets:")), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("Modify rules:")), 0, 1);
-    lists->addWidget(new QLabel(QStringLiteral("Disable SID's:")), 0, 2);
+    lists->addWidget(new QLabel(QStringLiteral("Disable SID's:")), 0, 1);
     lists->addWidget(m_oinkskiplist, 1, 0);
-    lists->addWidget(m_oinkmodifylist, 1, 1);
-    lists->addWidget(m_oinknosidlist, 1, 2);
-    auto *skipedit = new QHBoxLayout;
-    skipedit->addWidget(m_oinkskipedit, 1);
-    skipedit->addWidget(skipadd);
-    skipedit->addWidget(skipremove);
-    lists->addLayout(skipedit, 2, 0);
-    auto *modedit = new QHBoxLayout;
-    modedit->addWidget(m_oinksid);
-    modedit->addWidget(m_oinkreplaceedit, 1);
-    modedit->addWidget(m_oinkreplacebyedit, 1);
-    modedit->addWidget(modadd);
-    modedit->addWidget(modremove);
-    lists->addLayout(modedit, 2, 1);
-    auto *nosidedit = new QHBoxLayout;
-    nosidedit->addWidget(m_oinknosidedit, 1);
-    nosidedit->addWidget(nosidadd);
-    nosidedit->addWidget(nosidremove);
-    lists->addLayout(nosidedit, 2, 2);
-    lists->setColumnStretch(1, 2);
-    lists->setColumnStretch(0, 1);
-    lists->setColumnStretch(2, 1);
+    lists->addWidget(m_oinknosidlist, 1, 1);
+    lists->addLayout(editrow({m_oinkskipedit, skipadd, skipremove}), 2, 0);
+    lists->addLayout(editrow({m_oinknosidedit, nosidadd, nosidremove}), 2, 1);
+    lists->addWidget(new QLabel(QStringLiteral("Modify rules:")), 3, 0, 1, 2);
+    lists->addWidget(m_oinkmodifylist, 4, 0, 1, 2);
+    m_oinksid->setMaximumWidth(90);
+    lists->addLayout(
+        editrow({m_oinksid, m_oinkreplaceedit, m_oinkreplacebyedit, modadd, modremove}), 5, 0, 1,
+        2);
+    lists->setRowStretch(1, 1);
+    lists->setRowStretch(4, 1);
+
+    // Three tabs, so that every field keeps its full height at the window's size.
+    auto *tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("updatetabs"));
+    auto *programpage = new QWidget;
+    auto *programlayout = new QVBoxLayout(programpage);
+    programlayout->addLayout(programs);
+    programlayout->addStretch();
+    tabs->addTab(programpage, QStringLiteral("Oinkmaster"));
+    auto *optionpage = new QWidget;
+    auto *optionlayout = new QVBoxLayout(optionpage);
+    optionlayout->addLayout(options);
+    optionlayout->addStretch();
+    tabs->addTab(optionpage, QStringLiteral("Oinkmaster configuration"));
+    auto *listpage = new QWidget;
+    listpage->setLayout(lists);
+    tabs->addTab(listpage, QStringLiteral("Rule changes"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_oinkcheck);
-    layout->addLayout(programs);
-    auto *optionbox = new QGroupBox(QStringLiteral("Oinkmaster configuration"));
-    auto *optionlayout = new QVBoxLayout(optionbox);
-    optionlayout->addLayout(options);
-    optionlayout->addLayout(lists, 1);
-    layout->addWidget(optionbox, 1);
+    layout->addWidget(tabs, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(testbutton);
