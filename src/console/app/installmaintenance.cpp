@@ -149,7 +149,7 @@ RuleUpdate *createRuleUpdate(const Wiring &w)
 
 // "Test online update": Oinkmaster in a text console of its own, closed by Enter.
 OinkmasterTest *createOinkmasterTest(TForm1 *window, ConsoleSession *session,
-                                     OnlineUpdatePage *page)
+                                     OnlineUpdatePage *page, RuleUpdate *update)
 {
     auto *test = new OinkmasterTest(session);
     auto *console = new ConsoleWindow(window);
@@ -163,10 +163,16 @@ OinkmasterTest *createOinkmasterTest(TForm1 *window, ConsoleSession *session,
     QObject::connect(test, &OinkmasterTest::closed, console, &QWidget::hide);
     QObject::connect(console, &ConsoleWindow::enterPressed, test, &OinkmasterTest::close);
     QObject::connect(console, &ConsoleWindow::closeRequested, test, &OinkmasterTest::close);
-    QObject::connect(page, &OnlineUpdatePage::testrequested, test, [window, test] {
+    QObject::connect(page, &OnlineUpdatePage::testrequested, test, [window, test, update] {
         const TConsoleSettings &settings = window->settings();
         if (!QFileInfo(settings.OinkPerl).isFile()) {
             MessageBox::information(window, QStringLiteral("Perl interpreter not found"));
+            return;
+        }
+        // Two Oinkmasters would write the same rules folder at once.
+        if (update->updaterunning()) {
+            MessageBox::information(window, QStringLiteral("An online update is running, please "
+                                                           "wait until it has ended"));
             return;
         }
         test->start(settings);
@@ -292,13 +298,18 @@ MaintenanceParts installMaintenance(TForm1 *window, ConsoleSession *session, Sno
 
     parts.rotator = createRotator(w, parts.rotatepage, std::move(mailpending));
     parts.update = createRuleUpdate(w);
-    parts.oinkmastertest = createOinkmasterTest(window, session, parts.updatepage);
+    parts.oinkmastertest = createOinkmasterTest(window, session, parts.updatepage, parts.update);
     parts.rotatecheckingtimer = createTimer(window, "rotatecheckingtimer", 5000);
     parts.oinkupdatetimer = createTimer(window, "oinkupdatetimer", minIntervalMs);
     QObject::connect(parts.rotatecheckingtimer, &QTimer::timeout, parts.rotator,
                      &LogRotator::rotationcheck);
-    QObject::connect(parts.oinkupdatetimer, &QTimer::timeout, parts.update,
-                     &RuleUpdate::oinkupdatetimerTimer);
+    // No check while the test console runs Oinkmaster on the same rules folder.
+    RuleUpdate *update = parts.update;
+    OinkmasterTest *test = parts.oinkmastertest;
+    QObject::connect(parts.oinkupdatetimer, &QTimer::timeout, update, [update, test] {
+        if (!test->isopen())
+            update->oinkupdatetimerTimer();
+    });
     wireApply(w, parts);
     wireLoad(w, parts);
 

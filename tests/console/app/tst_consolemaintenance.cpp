@@ -456,7 +456,25 @@ void tst_ConsoleMaintenance::testButtonRunsOinkmasterInItsConsole()
     // Snort.
     QVERIFY(readfile(rulesPath()) != previous);
     QCOMPARE(stored().OinkLastModified, QString());
+    // While the test console is open the update timer starts nothing.
+    RuleUpdate *update = m_parts.maintenance.update;
+    QVERIFY(QMetaObject::invokeMethod(m_parts.maintenance.oinkupdatetimer, "timeout"));
+    QVERIFY(!update->updaterunning());
     emit console->enterPressed();
+    QVERIFY(console->isHidden());
+
+    // While an update runs the test is refused.
+    controlOinkmaster("linger=60\n");
+    QVERIFY(QMetaObject::invokeMethod(m_parts.maintenance.oinkupdatetimer, "timeout"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !processesWith(QFile::encodeName(m_console->path(QStringLiteral("oinkmaster.conf"))))
+             .isEmpty(),
+        20000);
+    QVERIFY(update->updaterunning());
+    MessageBox::clearShown();
+    click("oinktestbutton");
+    QCOMPARE(MessageBox::shown().value(0).text,
+             QStringLiteral("An online update is running, please wait until it has ended"));
     QVERIFY(console->isHidden());
 }
 
