@@ -1,6 +1,9 @@
 #include "common/platform/settingstree.h"
 #include "common/platform/terminationsignals.h"
 #include "console/app/consoleassembly.h"
+#include "console/app/demoprofile.h"
+#include "console/app/liveconsole.h"
+#include "console/base/ui/messagebox.h"
 #include "console/maintenance/ui/maintenancetour.h"
 #include "console/ruletools/ui/rulebrowserfactory.h"
 #include "console/ruletools/ui/ruletoolstour.h"
@@ -12,6 +15,7 @@
 #include "console/shell/ui/screenshottour.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 
@@ -23,12 +27,10 @@ int main(int argc, char *argv[])
     qv::setrulebrowserfactory([] { return new qv::WebEngineBrowser; });
     qv::ConsoleStartup startup;
 
-    // SIGTERM and SIGINT end the console the way the tray's "Exit" does.
+    // SIGTERM and SIGINT end the console the way the tray's "Exit" does, whatever dialog is open.
     qv::TerminationSignals termination;
-    QObject::connect(&termination, &qv::TerminationSignals::received, &startup, [&startup] {
-        if (qv::TForm1 *window = startup.mainWindow())
-            window->formexit();
-    });
+    QObject::connect(&termination, &qv::TerminationSignals::received, &startup,
+                     &qv::ConsoleStartup::endFromSignal);
     if (!termination.isActive())
         std::fprintf(stderr, "Quorvane: %s\n", qPrintable(termination.errorString()));
 
@@ -39,14 +41,42 @@ int main(int argc, char *argv[])
     session.store()->setInterruption(&qv::TerminationSignals::requested);
     const qv::ConsoleParts parts =
         qv::assembleConsole(startup.mainWindow(), &session, treeFilePath);
-    startup.hooks().readsettings = [&startup, &session] {
+    const bool screenshotTour = !qv::ScreenshotTour::folderFromEnvironment().isEmpty();
+    startup.hooks().readsettings = [&startup, &session, &treeFilePath, screenshotTour] {
         session.setRegistrySuffix(startup.registrySuffix());
+        const QString demo = qv::demoprofile::folderIn(startup.programFolder());
+        bool created = false;
+        // A first start may try the console on the simulated Snort; QUORVANE_DEMO=1 (a run
+        // without a display) takes the profile without asking.
+        const QString standIn =
+            qv::demoprofile::findStandIn(QCoreApplication::applicationDirPath());
+        if (!QFileInfo::exists(treeFilePath) && !standIn.isEmpty() && !screenshotTour &&
+            (qEnvironmentVariable("QUORVANE_DEMO") == QLatin1String("1") ||
+             qv::MessageBox::question(
+                 startup.mainWindow(),
+                 QStringLiteral("No settings exist yet. Start with the demo profile, in which a "
+                                "simulated Snort writes an alert every few seconds? Choose No to "
+                                "set up your own Snort.")) == QMessageBox::Yes)) {
+            QString error;
+            created = qv::demoprofile::create(demo, standIn, *session.store(), &error);
+            if (!created)
+                qv::MessageBox::warning(startup.mainWindow(), error);
+        }
+        qv::demoprofile::useIfPresent(demo);
         session.readsettings();
+        if (created)
+            session.addactivity(QStringLiteral("Demo profile"),
+                                QStringLiteral("Simulation: Snort is played by ") + standIn);
     };
+    if (qEnvironmentVariable("QUORVANE_ECHO_ACTIVITY") == QLatin1String("1"))
+        qv::echoActivity(session.activityLog());
     startup.run();
     qv::TForm1 *window = startup.mainWindow();
     if (window->exitRequested())
         return 0;
+    // Pictures of the window as the loaded console shows it, for a run on a virtual screen.
+    if (const QString live = qEnvironmentVariable("QUORVANE_LIVE_SCREENSHOT"); !live.isEmpty())
+        qv::saveWindowPictures(window, live, 60000);
 
     const QString screenshotFolder = qv::ScreenshotTour::folderFromEnvironment();
     if (!screenshotFolder.isEmpty()) {

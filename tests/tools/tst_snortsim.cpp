@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,6 +22,7 @@ private slots:
     void alertsInTheChosenFormat_data();
     void alertsInTheChosenFormat();
     void endsCleanlyOnTermination();
+    void endsLateWhenToldTo();
     void endsWithTheExitCodeItIsTold();
     void ordersChangedWhileRunning();
     void refusesAMissingLogFolder();
@@ -289,6 +291,21 @@ void TestSnortSim::endsCleanlyOnTermination()
     process.terminate();
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(process.readAll().contains("*** Caught Term-Signal\nSnort exiting\n"));
+}
+
+void TestSnortSim::endsLateWhenToldTo()
+{
+    write(QStringLiteral("etc/snort.conf"), "var HOME_NET any\n");
+    write(QStringLiteral("control"), "enddelay=800\n");
+    QProcess process;
+    startRunning(process, {QStringLiteral("-c"), path(QStringLiteral("etc/snort.conf"))});
+    QElapsedTimer clock;
+    clock.start();
+    process.terminate();
+    QVERIFY(process.waitForFinished());
+    QVERIFY2(clock.elapsed() >= 800, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(process.readAll().contains("*** Caught Term-Signal\nSnort exiting\n"));
 }

@@ -55,6 +55,8 @@ SimControl readSimControl(const QString &path)
             setNumber(control.exitAfter, value);
         else if (key == QLatin1String("exitcode"))
             setNumber(control.exitCode, value);
+        else if (key == QLatin1String("enddelay"))
+            setNumber(control.endDelay, value);
         else if (key == QLatin1String("alertfile"))
             control.alertFile = value;
         else if (key == QLatin1String("source"))

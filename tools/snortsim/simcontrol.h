@@ -16,6 +16,7 @@ namespace qv {
 //   message=TEXT        the alert's text (Quorvane test alert)
 //   exitafter=MS        end by itself this long after the start (never)
 //   exitcode=N          the exit code of that end (1)
+//   enddelay=MS         after SIGTERM or SIGINT, end this long later, as a busy Snort does (0)
 // The file is read again whenever it changes, so a test can change the orders of a running
 // stand-in; "exitafter" then counts from the start.
 struct SimControl
@@ -29,6 +30,7 @@ struct SimControl
     QString message = QStringLiteral("Quorvane test alert");
     int exitAfter = -1;
     int exitCode = 1;
+    int endDelay = 0;
 };
 
 // Reads the control file; a missing file or an unknown key leaves the values as they are.

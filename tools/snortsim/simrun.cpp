@@ -50,11 +50,16 @@ void SimRun::start()
 
 void SimRun::poll()
 {
-    if (receivedSignal) {
+    if (receivedSignal && m_endAt < 0) {
         say(QStringLiteral("*** Caught %1-Signal")
                 .arg(receivedSignal == SIGTERM ? QStringLiteral("Term") : QStringLiteral("Int")));
-        say(QStringLiteral("Snort exiting"));
-        QCoreApplication::exit(0);
+        m_endAt = m_clock.elapsed() + m_control.endDelay;
+    }
+    if (m_endAt >= 0) {
+        if (m_clock.elapsed() >= m_endAt) {
+            say(QStringLiteral("Snort exiting"));
+            QCoreApplication::exit(0);
+        }
         return;
     }
     reloadControl();

@@ -36,6 +36,8 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastAlertAt = 0;
     int m_written = 0;
+    // When a termination signal was seen, the time to end at; -1 before.
+    qint64 m_endAt = -1;
     QTimer m_timer;
 };
 

@@ -92,6 +92,13 @@ bool isHexDigit(QChar c)
            (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
+// The value of a character that isHexDigit accepted.
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= '9' ? u - '0' : (u | 0x20) - 'a' + 10;
+}
+
 // Reads the registry-export form of a file, line by line.
 class Parser
 {
@@ -125,6 +132,7 @@ public:
         }
         if (!m_lineError.isEmpty())
             return fail(m_lineError, error);
+        flushValues();
         return true;
     }
 
@@ -189,6 +197,7 @@ private:
             SettingsNode::splitPath(line.sliced(1, line.size() - 2).toString());
         if (path.isEmpty())
             return error(QStringLiteral("the key has no name"));
+        flushValues();
         m_key = m_root->make(path);
         return true;
     }
@@ -197,10 +206,20 @@ private:
     bool parseQuoted(QStringView line, qsizetype &pos, QString *out)
     {
         ++pos;
+        qsizetype run = pos;
+        while (run < line.size() && line.at(run) != QLatin1Char('"') &&
+               line.at(run) != QLatin1Char('\\'))
+            ++run;
+        // Nearly every text has no escape: take it in one piece, allocated once.
+        if (run < line.size() && line.at(run) == QLatin1Char('"')) {
+            *out = line.sliced(pos, run - pos).toString();
+            pos = run + 1;
+            return true;
+        }
         out->clear();
+        out->reserve(line.size() - pos);
         while (pos < line.size()) {
-            // Copy the run up to the next quote or backslash in one piece.
-            qsizetype run = pos;
+            run = pos;
             while (run < line.size() && line.at(run) != QLatin1Char('"') &&
                    line.at(run) != QLatin1Char('\\'))
                 ++run;
@@ -252,7 +271,9 @@ private:
             if (digits.isEmpty() || digits.size() > 2 || !isHexDigit(digits.front()) ||
                 !isHexDigit(digits.back()))
                 return error(QStringLiteral("bad hexadecimal byte \"%1\"").arg(part));
-            out->append(char(digits.toUInt(nullptr, 16)));
+            out->append(char(digits.size() == 1 ? hexDigitValue(digits.front())
+                                                : hexDigitValue(digits.front()) * 16 +
+                                                      hexDigitValue(digits.back())));
         }
         return true;
     }
@@ -309,8 +330,16 @@ private:
         } else {
             return error(QStringLiteral("unknown value kind"));
         }
-        m_key->setValue(std::move(value));
+        m_pending.push_back(std::move(value));
         return true;
+    }
+
+    // A key's values are handed over together when the next key starts or the file ends.
+    void flushValues()
+    {
+        if (m_key && !m_pending.empty())
+            m_key->setValues(std::move(m_pending));
+        m_pending.clear();
     }
 
     // Lines between two questions whether to stop: a few milliseconds of work.
@@ -324,6 +353,7 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QString m_lineBuffer;
     SettingsNode *m_key = nullptr;
+    std::vector<SettingsValue> m_pending;
     qsizetype m_pos = 0;
     int m_lineNumber = 0;
     QString m_lineError;

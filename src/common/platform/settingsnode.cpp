@@ -1,5 +1,6 @@
 #include "settingsnode.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace qv {
@@ -14,23 +15,17 @@ bool operator==(const CaseFoldedName &a, const CaseFoldedName &b) noexcept
 
 size_t qHash(const CaseFoldedName &key, size_t seed) noexcept
 {
-    QtPrivate::QHashCombine combine;
+    // Names are nearly always short and ASCII: fold those into a buffer and hash it in one go
+    // (Qt's string hash is many times faster than combining code points one by one).
     const QString &name = key.name;
+    QVarLengthArray<char16_t, 64> folded(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
-        char32_t codePoint = name.at(i).unicode();
-        if (QChar::isHighSurrogate(codePoint) && i + 1 < name.size() &&
-            name.at(i + 1).isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
-            ++i;
-        }
-        // Names are nearly always ASCII: fold those here, without the table look-up.
-        if (codePoint < 0x80)
-            codePoint = codePoint >= 'A' && codePoint <= 'Z' ? codePoint + ('a' - 'A') : codePoint;
-        else
-            codePoint = QChar::toCaseFolded(codePoint);
-        seed = combine(seed, codePoint);
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80)
+            return qHash(name.toCaseFolded(), seed);
+        folded[i] = c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
     }
-    return seed;
+    return qHash(QStringView(folded.constData(), folded.size()), seed);
 }
 
 SettingsNode::SettingsNode(QString name) : m_name(std::move(name)) {}
@@ -85,15 +80,24 @@ const SettingsValue *SettingsNode::value(const QString &name) const
 
 void SettingsNode::setValue(SettingsValue value)
 {
-    const auto found = m_valueIndex.constFind(CaseFoldedName{value.name});
-    if (found != m_valueIndex.constEnd()) {
-        SettingsValue &stored = m_values[size_t(*found)];
+    // One look-up: the index grows exactly when the name is new.
+    const qsizetype known = m_valueIndex.size();
+    qsizetype &at = m_valueIndex[CaseFoldedName{value.name}];
+    if (m_valueIndex.size() == known) {
+        SettingsValue &stored = m_values[size_t(at)];
         value.name = std::move(stored.name);
         stored = std::move(value);
         return;
     }
-    m_valueIndex.insert(CaseFoldedName{value.name}, qsizetype(m_values.size()));
+    at = qsizetype(m_values.size());
     m_values.push_back(std::move(value));
+}
+
+void SettingsNode::setValues(std::vector<SettingsValue> values)
+{
+    m_valueIndex.reserve(qsizetype(m_values.size() + values.size()));
+    for (SettingsValue &value : values)
+        setValue(std::move(value));
 }
 
 void SettingsNode::removeValue(const QString &name)

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -65,6 +66,9 @@ public:
     const SettingsValue *value(const QString &name) const;
     // Replaces the kind and data of a value of the same name; a new value goes to the end.
     void setValue(SettingsValue value);
+    // setValue for each in turn, with the name index sized once: a key of a million values
+    // would otherwise rebuild its index some twenty times while it grows.
+    void setValues(std::vector<SettingsValue> values);
     void removeValue(const QString &name);
 
     // Splits "A\B\C" into its parts; empty parts (doubled or trailing "\") are dropped.

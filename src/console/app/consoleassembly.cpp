@@ -35,6 +35,21 @@ bool alertmailpending()
 
 } // namespace
 
+TReferenceHosts referenceHostsOf(const TConsoleSettings &settings)
+{
+    TReferenceHosts hosts;
+    const auto take = [](QString &address, const QString &setting) {
+        if (!setting.trimmed().isEmpty())
+            address = setting.trimmed();
+    };
+    take(hosts.bugtraq, settings.Lookupbugtraq);
+    take(hosts.cve, settings.Lookupcve);
+    take(hosts.arachnids, settings.Lookuparachnids);
+    take(hosts.mcafee, settings.Lookupmcafee);
+    take(hosts.nessus, settings.Lookupnessus);
+    return hosts;
+}
+
 ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QString &treeFilePath)
 {
     installVariablesWizard(window, session);
@@ -53,6 +68,8 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
         },
         makerulebrowser());
     RulesWizardPage *ruleswizard = rulespages.wizard;
+    parts.ruletools.wizard->setreferencehosts(
+        [window] { return referenceHostsOf(window->settings()); });
     Tidsmanageform *manageform = parts.ruletools.manageform;
     ruleswizard->seams().openrulefile = [manageform](const QString &path) {
         manageform->openrulefile(path);
@@ -85,6 +102,8 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
     };
     attackcheck->steps().checksnortalive = [runner] { return runner->checksnortalive(); };
     parts.maintenance = installMaintenance(window, session, runner, apply, alertmailpending);
+    window->hooks().stopDetection = [attackcheck] { attackcheck->setEnabled(false); };
+    window->disableUnhandledCommands();
     return parts;
 }
 

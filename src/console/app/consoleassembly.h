@@ -1,6 +1,8 @@
 #pragma once
 
 #include "console/app/installmaintenance.h"
+#include "console/base/consolesettings.h"
+#include "console/ruletools/referencetourl.h"
 #include "console/ruletools/ui/ruletoolswindows.h"
 
 #include <QString>
@@ -25,6 +27,10 @@ struct ConsoleParts
     RuleToolsWindows ruletools;
     MaintenanceParts maintenance;
 };
+
+// The rule references' look-up addresses: each setting that is not empty replaces the built-in
+// address.
+TReferenceHosts referenceHostsOf(const TConsoleSettings &settings);
 
 // treeFilePath: the settings tree the session saves into, which Apply checks before it writes.
 ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QString &treeFilePath);

@@ -1,6 +1,7 @@
 #include "console/app/installrunner.h"
 
 #include "common/platform/cwinsrvc.h"
+#include "common/platform/servicejournal.h"
 #include "console/base/ui/messagebox.h"
 #include "console/runner/snortrunner.h"
 #include "console/runner/ui/consolewindow.h"
@@ -39,6 +40,9 @@ void wireServices(SnortRunner::Hooks &hooks)
     hooks.servicerunning = [](const QString &name) { return servicerunning(QString(), name); };
     hooks.servicestart = [](const QString &name) { return servicestart(QString(), name); };
     hooks.servicestop = [](const QString &name) { return servicestop(QString(), name); };
+    hooks.servicelastlines = [](const QString &name, int count) {
+        return servicejournallines(name, count);
+    };
 }
 
 void createSnortConsole(SnortRunner *runner, TForm1 *window)

@@ -145,11 +145,20 @@ struct TConsoleSettings
     bool Checksumcheck = false;
     qint32 Checksummode = 1; // 1 all ... 6 none
     bool Quorvanestart = false;
+    // Look-up addresses of rule references, "%1" standing for the id; empty uses the built-in
+    // address (docs/reference-lookups.md).
+    QString Lookupbugtraq;
+    QString Lookupcve;
+    QString Lookuparachnids;
+    QString Lookupmcafee;
+    QString Lookupnessus;
 
     // Derived at run time
     bool configapplied = false;
-    QString logfolder; // with a trailing separator when not empty
-    QString alertfilename = QStringLiteral("/alert.ids"); // the first start shows "/alert.ids"
+    // With a trailing separator when not empty. Until a log path is applied they name Snort's
+    // own default alert file on this platform.
+    QString logfolder = QStringLiteral("/var/log/snort/");
+    QString alertfilename = QStringLiteral("alert");
 
     bool operator==(const TConsoleSettings &) const = default;
 };

@@ -5,10 +5,14 @@
 
 namespace qv {
 
-QString existingFolderOf(const QString &path)
+QString existingFolderOf(const QString &path, const QString &fallback)
 {
     const QFileInfo info(path);
-    return !path.isEmpty() && info.absoluteDir().exists() ? info.absolutePath() : QString();
+    if (!path.isEmpty() && info.isAbsolute() && info.absoluteDir().exists())
+        return info.absolutePath();
+    if (!fallback.isEmpty() && QFileInfo(fallback).isDir())
+        return fallback;
+    return QDir::homePath();
 }
 
 } // namespace qv

@@ -131,7 +131,9 @@ int ActivityLog::columnCount(const QModelIndex &parent) const
 
 QVariant ActivityLog::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    // The tooltip shows a text in whole where a narrow column cuts it off.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const ActivityLogEntry &entry = m_rows.at(index.row());
     switch (index.column()) {

@@ -68,8 +68,8 @@ TApplyConfig::Result TApplyConfig::applyconfig(TApplyState &state, TConsoleSetti
 
     const TConsoleSettings &edited = state.settings;
     TSnortConfig *config = state.config;
-    const bool writeconf =
-        m_seams.saveconf && config && (config->wizardchanged() || edited.Inlineconfig);
+    const bool writeconf = m_seams.saveconf && config &&
+                           (config->wizardchanged() || edited.Inlineconfig || state.createconffile);
 
     // Refuse before the first write rather than leave half a configuration behind.
     QStringList targets = m_context.writtenfiles;

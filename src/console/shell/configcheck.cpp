@@ -94,7 +94,8 @@ void Checker::checkSnort()
 {
     const TConsoleSettings &s = m_state.settings;
     const TSnortConfig *config = m_state.config;
-    check(!file(s.Rulefile), "Snort options: Configuration file not found (Snort.conf by default)");
+    check(!file(s.Rulefile) && !m_state.createconffile,
+          "Snort options: Configuration file not found (Snort.conf by default)");
     check(config && config->ruleclassificationlabel.isEmpty(),
           "Rule configuration wizard: Set a classification configuration file");
     check(config && config->isenabled(TPreprocessor::stream4_reassemble) &&

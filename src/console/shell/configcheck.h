@@ -30,6 +30,9 @@ struct TApplyState
     TOnlineUpdateFields update;
     // The "regsuffix" field of page 1.
     QString registrysuffix;
+    // The operator agreed to create the missing Snort configuration file from the wizards:
+    // its absence is no problem and the commit writes it.
+    bool createconffile = false;
     // An existing regular file / directory; the file system unless replaced.
     PathTest fileExists;
     PathTest dirExists;

@@ -6,13 +6,13 @@ TLogPathChoice chooselogpath(QStringList &monitored, const QString &current, con
                              bool chosenExists)
 {
     monitored.removeOne(current);
-    if (!chosenExists)
-        return TLogPathChoice::missing;
     if (monitored.size() >= maxmonitoredfiles)
         return TLogPathChoice::full;
+    // A file Snort has not written yet is watched too: its first alert creates it, and that
+    // is the alarm the operator is told about. Without it a first set-up has nothing to watch.
     monitored.append(chosen);
     monitored.removeDuplicates();
-    return TLogPathChoice::added;
+    return chosenExists ? TLogPathChoice::added : TLogPathChoice::missing;
 }
 
 TLogPathParts splitlogpath(const QString &path)

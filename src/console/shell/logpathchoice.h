@@ -10,13 +10,13 @@ enum class TLogPathChoice
 {
     added,   // the chosen file is monitored (duplicates removed)
     full,    // the list already holds the most files it may; the file was not added
-    missing, // the chosen file does not exist yet; it is not monitored
+    missing, // the chosen file does not exist yet; it is monitored for its creation
 };
 
 inline constexpr int maxmonitoredfiles = 100;
 
 // The log path changes from current to chosen: an entry for the current path leaves the list,
-// and an existing chosen file joins it while there is room.
+// and the chosen file, existing or not, joins it while there is room.
 TLogPathChoice chooselogpath(QStringList &monitored, const QString &current, const QString &chosen,
                              bool chosenExists);
 

@@ -132,6 +132,11 @@ const SettingsEntry schema[] = {
     {settingskeys::objects, "Checksumcheck", &T::Checksumcheck, Absent::Keep},
     {settingskeys::objects, "Checksummode", &T::Checksummode, Absent::Keep, Rule::ChecksumMode},
     {settingskeys::objects, "Quorvanestart", &T::Quorvanestart, Absent::Keep},
+    {settingskeys::lookups, "Bugtraq", &T::Lookupbugtraq, Absent::Keep},
+    {settingskeys::lookups, "CVE", &T::Lookupcve, Absent::Keep},
+    {settingskeys::lookups, "Arachnids", &T::Lookuparachnids, Absent::Keep},
+    {settingskeys::lookups, "McAfee", &T::Lookupmcafee, Absent::Keep},
+    {settingskeys::lookups, "Nessus", &T::Lookupnessus, Absent::Keep},
 };
 // clang-format on
 

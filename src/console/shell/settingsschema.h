@@ -77,6 +77,7 @@ inline constexpr const char *attachments = "\\Options\\Attachments";
 inline constexpr const char *monitoring = "\\Options\\Monitoring";
 inline constexpr const char *sound = "\\Sound";
 inline constexpr const char *objects = "\\Objects";
+inline constexpr const char *lookups = "\\Lookups";
 } // namespace settingskeys
 
 } // namespace qv

@@ -36,7 +36,8 @@ void TSnortCommandLine::buildall()
         {"-b", s.TCPdumpformat},
         {"-i", !s.Interface.isEmpty()},
         {"-s", above16 && s.Remotesyslog},
-        {"-E", s.NTeventlog && above16},
+        // Alerts to the system's event log: syslog here, unless -s is already asked for.
+        {"-E", s.NTeventlog && above16 && !s.Remotesyslog},
         {"-G", above17 && s.Referencecheck},
         {"-w", above17 && s.Dump802},
         {"-N", s.DisableLogging},
@@ -112,8 +113,9 @@ QString TSnortCommandLine::text(const QString &option) const
             server += QLatin1Char(':') + s.Syslogport;
         return server;
     }
-    if (option == QLatin1String("-E") || option == QLatin1String("-I") ||
-        option == QLatin1String("-X"))
+    if (option == QLatin1String("-E"))
+        return m_version > 16 ? QStringLiteral("-s") : QString();
+    if (option == QLatin1String("-I") || option == QLatin1String("-X"))
         return m_version > 16 ? option : QString();
     if (option == QLatin1String("-G")) {
         if (m_version <= 17)

@@ -10,7 +10,7 @@ struct TDetectionOptions
     QString incminttl;                  // "Minimum TTL:"
     bool incdecodephase = false;        // "Decode phase of Snort"
     bool incexperimentaltcpopt = false; // "Experimental TCP options"
-    bool inctcpoptobselete = false;     // "Obselete TCP options"
+    bool inctcpoptobselete = false;     // "Obsolete TCP options"
     bool inctcpoptions = false;         // "T/TCP alerts"
     bool incipoptvalid = false;         // "IP option length validation"
     bool inctcpoptvalid = false;        // "TCP options length validation"

@@ -131,7 +131,7 @@ struct TConversationOptions
 
 struct TPortscan2Options
 {
-    QString preport2scanedit;        // "# suported scanners at once:"
+    QString preport2scanedit;        // "# supported scanners at once:"
     QString preport2targetmaxedit;   // "Target max:"
     QString preport2targetlimitedit; // "Target limit:"
     QString preport2portlimitedit;   // "Port limit:"

@@ -45,6 +45,7 @@ private slots:
     void exactFileText();
     void readsHandWrittenFile();
     void namesIgnoreCase();
+    void repeatedNamesInFileKeepTheirFirstPlace();
     void wrongKindReadsMissing();
     void deleteKeyRemovesEverythingBelow();
     void deleteValue();
@@ -213,6 +214,37 @@ void TestSettingsTree::namesIgnoreCase()
     QVERIFY(again.load());
     QCOMPARE(again.subKeys(base.toUpper()), QStringList{QStringLiteral("Objects")});
     QCOMPARE(again.readDword(objects, QStringLiteral("aCtIvItYlOg")), 0u);
+}
+
+void TestSettingsTree::repeatedNamesInFileKeepTheirFirstPlace()
+{
+    // A name written again later in the file, in another case or in a second block of the same
+    // key, replaces the value where it first stood; escapes and non-ASCII names fold alike.
+    writeAll(path(), "Windows Registry Editor Version 5.00\r\n\r\n"
+                     "[HKEY_LOCAL_MACHINE\\Software\\Test]\r\n"
+                     "\"First\"=\"1\"\r\n"
+                     "\"\xC3\x84rger\"=\"old\"\r\n"
+                     "\"Quoted \\\"name\\\"\"=\"a\\\\b\"\r\n"
+                     "\"Last\"=dword:00000001\r\n"
+                     "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
+                     "\"First\"=\"other\"\r\n"
+                     "[hkey_local_machine\\software\\test]\r\n"
+                     "\"FIRST\"=\"2\"\r\n"
+                     "\"\xC3\xA4RGER\"=\"new\"\r\n"
+                     "\"quoted \\\"NAME\\\"\"=\"c\"\r\n");
+    SettingsTree tree(path());
+    QString error;
+    QVERIFY2(tree.load(&error), qPrintable(error));
+    const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Test");
+    QCOMPARE(tree.valueNames(key),
+             (QStringList{QStringLiteral("First"), QStringLiteral("\u00c4rger"),
+                          QStringLiteral("Quoted \"name\""), QStringLiteral("Last")}));
+    QCOMPARE(tree.readString(key, QStringLiteral("first")), QStringLiteral("2"));
+    QCOMPARE(tree.readString(key, QStringLiteral("\u00e4rger")), QStringLiteral("new"));
+    QCOMPARE(tree.readString(key, QStringLiteral("QUOTED \"name\"")), QStringLiteral("c"));
+    QCOMPARE(tree.readString(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Other"),
+                             QStringLiteral("First")),
+             QStringLiteral("other"));
 }
 
 void TestSettingsTree::wrongKindReadsMissing()

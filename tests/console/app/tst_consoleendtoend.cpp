@@ -77,6 +77,8 @@ private slots:
     void applyAfterRestartKeepsTheFile();
     void applyRestartsRunningSnortWithTheNewCommandLine();
     void killedSnortIsStartedAgainByTheWatch();
+    void exitWhileASlowSnortEndsStartsNoOther();
+    void firstSetUpThroughTheWizardsRunsSnort();
 
 private:
     void startConsole();
@@ -473,6 +475,92 @@ void TestConsoleEndToEnd::killedSnortIsStartedAgainByTheWatch()
 
     click("snortcontrolbutton");
     QVERIFY(processGone(restarted));
+}
+
+void TestConsoleEndToEnd::exitWhileASlowSnortEndsStartsNoOther()
+{
+    enterRunnableConfiguration();
+    apply();
+    startSnort();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_parts.attackcheck->isEnabled());
+    const qint64 slow = snortPid();
+    // This Snort takes two seconds to end, longer than a tick of the watch.
+    QVERIFY(m_snort->writeControl("enddelay=2000\n"));
+    QTest::qWait(300);
+
+    m_console->window->formexit();
+    QVERIFY(processGone(slow));
+    QVERIFY(!m_parts.attackcheck->isEnabled());
+    // The ticks that fell due while Snort was ending would run now.
+    QTest::qWait(1500);
+    QCOMPARE(m_parts.runner->snortProcessId(), 0);
+    QVERIFY(!m_console->window->snortrunning());
+    QCOMPARE(snortActivities(), (QStringList{QStringLiteral("Snort IDS started"),
+                                             QStringLiteral("Snort IDS stopped")}));
+}
+
+void TestConsoleEndToEnd::firstSetUpThroughTheWizardsRunsSnort()
+{
+    // Empty settings, no configuration file yet: only the pages and their choosers are used.
+    m_console->session->readsettings();
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
+    const QString conf = m_console->path(QStringLiteral("etc/first.conf"));
+    const QString alerts = m_console->path(QStringLiteral("log/alert"));
+
+    m_console->window->showpanel(1);
+    FileDialog::setNextFileName(m_snort->exePath());
+    click("setsnortexe");
+    QCOMPARE(m_console->control<QLineEdit>("snortexeedit")->text(), m_snort->exePath());
+    FileDialog::setNextFileName(alerts);
+    click("setlogdirbutton");
+    QCOMPARE(m_console->control<QLineEdit>("directorylogedit")->text(), alerts);
+
+    m_console->window->showpanel(2);
+    FileDialog::setNextFileName(conf);
+    click("setrulesetbutton");
+    QCOMPARE(m_console->control<QLineEdit>("idsrulesetedit")->text(), conf);
+    QCOMPARE(FileDialog::asked().last().kind, FileDialog::Kind::Name);
+
+    m_console->window->showpanel(24);
+    for (const char *name : {"etc/classification.config", "etc/local.rules"}) {
+        FileDialog::setNextFileName(m_console->path(QLatin1String(name)));
+        click("idsruleopenbutton");
+        click("idsruleaddbutton");
+    }
+    const QString classification = m_console->path(QStringLiteral("etc/classification.config"));
+    selectRow("idsrulefilelist", rowOf("idsrulefilelist", classification));
+    click("idsruleclassset");
+    QCOMPARE(m_console->control<QLabel>("ruleclassificationlabel")->text(), classification);
+
+    MessageBox::clearShown();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    click("applybutton");
+    QCOMPARE(MessageBox::shown().value(0).text,
+             QStringLiteral("The Snort configuration file %1 does not exist. Create it from the "
+                            "wizards' settings?")
+                 .arg(conf));
+    QCOMPARE(m_console->control<QPlainTextEdit>("logerrors")->toPlainText(), QString());
+    QVERIFY(m_console->window->settings().configapplied);
+    const QByteArray written = contents(conf);
+    QVERIFY2(written.contains("include " + classification.toUtf8()), written.constData());
+    QVERIFY2(
+        written.contains("include " + m_console->path(QStringLiteral("etc/local.rules")).toUtf8()),
+        written.constData());
+
+    MessageBox::clearShown();
+    startSnort();
+    if (QTest::currentTestFailed())
+        return;
+    // The program's arguments show in /proc only once the kernel has finished starting it.
+    const qint64 pid = snortPid();
+    QTRY_COMPARE(processArguments(pid).value(0), m_snort->exePath());
+    const QStringList arguments = processArguments(pid);
+    QVERIFY2(arguments.contains(conf), qPrintable(arguments.join(u' ')));
+    QVERIFY(m_parts.runner->checksnortalive());
+    click("snortcontrolbutton");
+    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Start Snort"));
 }
 
 QTEST_MAIN(TestConsoleEndToEnd)

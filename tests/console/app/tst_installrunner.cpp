@@ -10,6 +10,8 @@
 #include "support/snortsimsetup.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -266,11 +268,12 @@ void TestInstallRunner::executableChooser_data()
     QTest::newRow("chosen file vanished")
         << QStringLiteral("@/etc/old") << QStringLiteral("@/gone/snort")
         << QStringLiteral("@/etc/old") << QStringLiteral("@/etc");
+    // Without a folder of its own the chooser opens where Snort is installed, not at "/".
     QTest::newRow("current folder missing")
         << QStringLiteral("@/nowhere/snort") << QStringLiteral("#") << QStringLiteral("#")
-        << QString();
+        << QStringLiteral("~");
     QTest::newRow("nothing entered")
-        << QString() << QStringLiteral("#") << QStringLiteral("#") << QString();
+        << QString() << QStringLiteral("#") << QStringLiteral("#") << QStringLiteral("~");
 }
 
 void TestInstallRunner::executableChooser()
@@ -280,8 +283,10 @@ void TestInstallRunner::executableChooser()
     QFETCH(QString, result);
     QFETCH(QString, dir);
     const auto fill = [this](QString text) {
+        const QString installed = QStringLiteral("/usr/sbin");
         return text.replace(QLatin1Char('@'), m_snort->root())
-            .replace(QLatin1Char('#'), m_snort->exePath());
+            .replace(QLatin1Char('#'), m_snort->exePath())
+            .replace(QLatin1Char('~'), QFileInfo(installed).isDir() ? installed : QDir::homePath());
     };
     auto *edit = m_console->control<QLineEdit>("snortexeedit");
     edit->setText(fill(current));
@@ -293,7 +298,7 @@ void TestInstallRunner::executableChooser()
     QCOMPARE(FileDialog::asked().first().kind, FileDialog::Kind::Open);
     QCOMPARE(FileDialog::asked().first().title, QStringLiteral("Snort IDS program"));
     QCOMPARE(FileDialog::asked().first().dir, fill(dir));
-    QVERIFY(FileDialog::asked().first().filter.startsWith(QStringLiteral("Snort EXE (")));
+    QVERIFY(FileDialog::asked().first().filter.startsWith(QStringLiteral("Snort program (")));
     QCOMPARE(edit->text(), fill(result));
     QCOMPARE(m_console->control<QToolButton>("applybutton")->isEnabled(),
              fill(result) != fill(current));

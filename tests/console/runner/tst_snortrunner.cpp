@@ -39,6 +39,7 @@ struct FakeConsole
     bool serviceStarts = true;
     bool serviceStops = true;
     QStringList serviceCalls;
+    QStringList serviceJournal;
 
     void wire(SnortRunner::Hooks &hooks)
     {
@@ -70,6 +71,10 @@ struct FakeConsole
             serviceCalls.append(QStringLiteral("stop ") + name);
             serviceRunning = !serviceStops;
             return serviceStops;
+        };
+        hooks.servicelastlines = [this](const QString &name, int count) {
+            serviceCalls.append(QStringLiteral("journal %1 %2").arg(name).arg(count));
+            return serviceJournal;
         };
         hooks.clearLastcount = [this] { ++lastcountClears; };
         hooks.snapshotlogfiles = [this] { ++snapshots; };
@@ -125,6 +130,7 @@ private slots:
     void serviceStop();
     void serviceDeathRestartsOrStops_data();
     void serviceDeathRestartsOrStops();
+    void serviceDyingAtEveryStartIsGivenUpWithItsJournal();
     void testConsoleShowsTheConfigurationTest_data();
     void testConsoleShowsTheConfigurationTest();
     void testConsoleRefusals();
@@ -624,6 +630,33 @@ void TestSnortRunner::serviceDeathRestartsOrStops()
     QCOMPARE(m_runner->snortrunning(), !norestart);
     QCOMPARE(m_console.caption, norestart ? SnortRunner::StartCaption : SnortRunner::StopCaption);
     QCOMPARE(m_console.detection, !norestart);
+}
+
+void TestSnortRunner::serviceDyingAtEveryStartIsGivenUpWithItsJournal()
+{
+    m_settings.Snortservice = true;
+    m_console.serviceJournal = {QStringLiteral("snort[7]: ERROR: include loop"),
+                                QStringLiteral("snort[7]: Fatal Error, Quitting..")};
+    m_runner->snortcontrol();
+    for (int end = 1; end < SnortRunner::QuickEndLimit; ++end) {
+        m_console.serviceRunning = false;
+        QVERIFY(!m_runner->checksnortalive());
+        QVERIFY(m_runner->snortrunning());
+    }
+    QVERIFY(m_console.configErrors.isEmpty());
+
+    m_console.serviceRunning = false;
+    m_console.serviceCalls.clear();
+    QVERIFY(!m_runner->checksnortalive());
+    QVERIFY(!m_console.serviceCalls.contains(QStringLiteral("start SnortSvc")));
+    QVERIFY(m_console.serviceCalls.contains(QStringLiteral("journal SnortSvc 20")));
+    QVERIFY(!m_runner->snortrunning());
+    QVERIFY(!m_console.detection);
+    QCOMPARE(m_console.caption, SnortRunner::StartCaption);
+    QCOMPARE(m_console.configErrors,
+             QStringList{QStringLiteral("Snort ended 3 times right after its start: "
+                                        "snort[7]: ERROR: include loop\n"
+                                        "snort[7]: Fatal Error, Quitting..")});
 }
 
 void TestSnortRunner::testConsoleShowsTheConfigurationTest_data()

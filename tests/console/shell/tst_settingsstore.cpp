@@ -387,7 +387,7 @@ void TestSettingsStore::firstStartGivesInitialState()
     QCOMPARE(settings.ActPurgeLimit, 2);
     QCOMPARE(settings.Logview, 1);
     QCOMPARE(settings.LogRotateInterval, QStringLiteral("0"));
-    QCOMPARE(settings.logfolder + settings.alertfilename, QStringLiteral("/alert.ids"));
+    QCOMPARE(settings.logfolder + settings.alertfilename, QStringLiteral("/var/log/snort/alert"));
 
     // A load alone writes nothing.
     QVERIFY(!QFile::exists(treePath()));
@@ -411,8 +411,8 @@ void TestSettingsStore::missingValue_data()
     QTest::addColumn<bool>("applied");
 
     // The Objects values keep the flag, except the three that the existence rules watch (a
-    // kept empty path names no file); every other key's values clear it, except the stamp of
-    // the online update.
+    // kept empty path names no file), and so do the optional look-up addresses; every other
+    // key's values clear it, except the stamp of the online update.
     const QSet<QString> clearing = {QStringLiteral("Classification"), QStringLiteral("Rulefile"),
                                     QStringLiteral("Filterfile")};
     for (const SettingsEntry &entry : settingsSchema()) {
@@ -420,8 +420,9 @@ void TestSettingsStore::missingValue_data()
             continue;
         const QString name = QLatin1String(entry.name);
         const bool objects = QLatin1String(entry.key) == QLatin1String("\\Objects");
-        const bool applied =
-            objects ? !clearing.contains(name) : name == QLatin1String("OinkLastModified");
+        const bool lookups = QLatin1String(entry.key) == QLatin1String("\\Lookups");
+        const bool applied = lookups || (objects ? !clearing.contains(name)
+                                                 : name == QLatin1String("OinkLastModified"));
         QTest::addRow("%s absent", entry.name) << name << false << applied;
         QTest::addRow("%s wrong kind", entry.name) << name << true << applied;
     }

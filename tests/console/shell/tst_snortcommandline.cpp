@@ -122,10 +122,11 @@ void TestSnortCommandLine::options_data()
         QStringLiteral(" -s h:1"));
     row(
         "-s off", [](TConsoleSettings &s) { s.Syslogip = QStringLiteral("10.0.0.5"); }, QString());
+    // The system's event log is syslog here, which Snort writes to with -s (it has no -E).
     row(
-        "-E", [](TConsoleSettings &s) { s.NTeventlog = true; }, QStringLiteral(" -E"));
-    row("-E on 1.7", both(v("17"), [](TConsoleSettings &s) { s.NTeventlog = true; }),
-        QStringLiteral(" -E"));
+        "event log", [](TConsoleSettings &s) { s.NTeventlog = true; }, QStringLiteral(" -s"));
+    row("event log on 1.7", both(v("17"), [](TConsoleSettings &s) { s.NTeventlog = true; }),
+        QStringLiteral(" -s"));
     row(
         "-G url", [](TConsoleSettings &s) { s.Referencecheck = true; }, QStringLiteral(" -G url"));
     row(
@@ -276,7 +277,7 @@ void TestSnortCommandLine::options_data()
             s.Parametersedit = QStringLiteral("-q");
         },
         QStringLiteral(
-            R"( -A full -b -i 1 -s -E -G url -w -N -F "/f" -h 10.0.0.0/8 -o  -C -d -e -O -P 96 -X -I -k all -U -y -z -q)"));
+            R"( -A full -b -i 1 -s -G url -w -N -F "/f" -h 10.0.0.0/8 -o  -C -d -e -O -P 96 -X -I -k all -U -y -z -q)"));
     row("every option on 1.7 in order",
         both(v("17"),
              [](TConsoleSettings &s) {
@@ -288,7 +289,7 @@ void TestSnortCommandLine::options_data()
                  s.Syslogip = QStringLiteral("s");
                  s.Filterfile = QStringLiteral("/f");
              }),
-        QStringLiteral(R"( -A full -b -s s -E -N -F "/f" -o -a -C -d -e -O -X -I)"));
+        QStringLiteral(R"( -A full -b -s s -N -F "/f" -o -a -C -d -e -O -X -I)"));
 }
 
 void TestSnortCommandLine::options()

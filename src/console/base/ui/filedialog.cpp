@@ -1,5 +1,7 @@
 #include "console/base/ui/filedialog.h"
 
+#include "console/base/ui/modaldialogs.h"
+
 #include <QFileDialog>
 
 namespace qv {
@@ -37,6 +39,17 @@ QString FileDialog::getSaveFileName(QWidget *parent, const QString &title, const
     if (answer(Kind::Save, title, dir, filter, name))
         return name;
     return QFileDialog::getSaveFileName(parent, title, dir, filter);
+}
+
+QString FileDialog::getFileName(QWidget *parent, const QString &title, const QString &dir,
+                                const QString &filter)
+{
+    QString name;
+    if (answer(Kind::Name, title, dir, filter, name))
+        return name;
+    // The file is only named here, so an existing one is no reason to ask about replacing it.
+    return QFileDialog::getSaveFileName(parent, title, dir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString FileDialog::getExistingDirectory(QWidget *parent, const QString &title, const QString &dir)
@@ -79,8 +92,11 @@ bool FileDialog::answer(Kind kind, const QString &title, const QString &dir, con
                         QString &name)
 {
     TestState &state = testState();
-    if (!state.on)
-        return false;
+    if (!state.on) {
+        // The console is ending: the dialog answers as cancelled without showing.
+        name.clear();
+        return modaldialogsended();
+    }
     state.asked.append({kind, title, dir, filter});
     name = state.names.isEmpty() ? QString() : state.names.takeFirst();
     return true;

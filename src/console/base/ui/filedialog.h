@@ -16,6 +16,9 @@ public:
     {
         Open,
         Save,
+        // A file that may exist or not, as a path to write to later: no question about
+        // replacing it.
+        Name,
         Directory
     };
 
@@ -34,6 +37,8 @@ public:
     static QString getSaveFileName(QWidget *parent, const QString &title,
                                    const QString &dir = QString(),
                                    const QString &filter = QString());
+    static QString getFileName(QWidget *parent, const QString &title,
+                               const QString &dir = QString(), const QString &filter = QString());
     static QString getExistingDirectory(QWidget *parent, const QString &title,
                                         const QString &dir = QString());
 

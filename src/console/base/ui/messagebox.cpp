@@ -1,6 +1,7 @@
 #include "console/base/ui/messagebox.h"
 
 #include "console/base/productinfo.h"
+#include "console/base/ui/modaldialogs.h"
 
 namespace qv {
 
@@ -32,6 +33,17 @@ QMessageBox::Icon iconOf(MessageBox::Kind kind)
         return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
+}
+
+// The answer of a box closed without a choice: the refusing button where there is one.
+QMessageBox::StandardButton refusal(QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton)
+{
+    if (buttons.testFlag(QMessageBox::No))
+        return QMessageBox::No;
+    if (buttons.testFlag(QMessageBox::Cancel))
+        return QMessageBox::Cancel;
+    return defaultButton;
 }
 
 } // namespace
@@ -96,9 +108,12 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, Kind kind, const Q
         state.shown.append({kind, title, text});
         return state.answers.isEmpty() ? defaultButton : state.answers.takeFirst();
     }
+    if (modaldialogsended())
+        return refusal(buttons, defaultButton);
     QMessageBox box(iconOf(kind), title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    return modaldialogsended() ? refusal(buttons, defaultButton) : answer;
 }
 
 } // namespace qv

@@ -194,9 +194,14 @@ Tformrule::Tformrule(Tidsmanageform *manageform, RuleBrowser *browser, QWidget *
     clearbuttonClick();
 }
 
-void Tformrule::setreferencehosts(const TReferenceHosts &hosts)
+void Tformrule::setreferencehosts(std::function<TReferenceHosts()> hosts)
 {
-    m_hosts = hosts;
+    m_hosts = std::move(hosts);
+}
+
+TReferenceHosts Tformrule::referencehosts() const
+{
+    return m_hosts ? m_hosts() : TReferenceHosts();
 }
 
 QWidget *Tformrule::buildheader()
@@ -1205,14 +1210,15 @@ void Tformrule::referencebrowserbuttonClick()
     const QListWidgetItem *item = m_referencelist->currentItem();
     if (!item || !item->isSelected())
         return;
-    edit(QStringLiteral("webpanaddress"))->setText(referencetourl(item->text(), m_hosts));
+    edit(QStringLiteral("webpanaddress"))->setText(referencetourl(item->text(), referencehosts()));
     webpangobuttonClick();
     m_pages->setCurrentWidget(named<QWidget>(QStringLiteral("explorerpage")));
 }
 
 void Tformrule::webpangobuttonClick()
 {
-    const QString address = referencetourl(edit(QStringLiteral("webpanaddress"))->text(), m_hosts);
+    const QString address =
+        referencetourl(edit(QStringLiteral("webpanaddress"))->text(), referencehosts());
     if (address.isEmpty() || !m_browser)
         return;
     m_browser->navigate(QUrl::fromUserInput(address));

@@ -5,6 +5,7 @@
 #include "console/ruletools/ruleoptions.h"
 
 #include <QWidget>
+#include <functional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -33,7 +34,8 @@ public:
     // The browser is the Explorer page's web view; the wizard owns it.
     Tformrule(Tidsmanageform *manageform, RuleBrowser *browser, QWidget *parent = nullptr);
 
-    void setreferencehosts(const TReferenceHosts &hosts);
+    // Asked each time a reference is looked up, so changed settings apply at once.
+    void setreferencehosts(std::function<TReferenceHosts()> hosts);
 
     // The form's rule and option set.
     TRuleEntry ruleentry() const;
@@ -64,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    TReferenceHosts referencehosts() const;
     QWidget *buildheader();
     QWidget *buildmainpage();
     QWidget *buildcontentpage();
@@ -88,7 +91,7 @@ private:
 
     Tidsmanageform *m_manageform;
     RuleBrowser *m_browser;
-    TReferenceHosts m_hosts;
+    std::function<TReferenceHosts()> m_hosts;
     int m_contenteditrow = -1;
     QString m_loadedprotocol;
 

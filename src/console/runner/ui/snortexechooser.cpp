@@ -10,10 +10,11 @@ namespace qv {
 
 void setsnortexe(QWidget *parent, QLineEdit *snortexeedit)
 {
-    // Snort programs here carry no ".exe"; the filter offers them by name.
+    // Snort programs here carry no extension; the filter offers them by name.
     const QString chosen = FileDialog::getOpenFileName(
-        parent, QStringLiteral("Snort IDS program"), existingFolderOf(snortexeedit->text()),
-        QStringLiteral("Snort EXE (snort* *.exe);;All files (*)"));
+        parent, QStringLiteral("Snort IDS program"),
+        existingFolderOf(snortexeedit->text(), QStringLiteral("/usr/sbin")),
+        QStringLiteral("Snort program (snort*);;All files (*)"));
     if (!chosen.isEmpty() && QFileInfo::exists(chosen))
         snortexeedit->setText(chosen);
 }

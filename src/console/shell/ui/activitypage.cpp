@@ -5,6 +5,7 @@
 #include "console/shell/activitylogsortmodel.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace qv {
@@ -70,8 +72,13 @@ ActivityPage::ActivityPage(ActivityLog *log, QWidget *parent)
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
     header->setSortIndicatorShown(false);
+    // The designed widths, widened where the font needs more for a date-time or an event name.
+    const QFontMetrics metrics(m_activitylog->font());
+    const int padding = 2 * metrics.averageCharWidth() + 8;
+    const int needed[] = {metrics.horizontalAdvance(QStringLiteral("30.12.2026 23:59:59")),
+                          metrics.horizontalAdvance(QStringLiteral("Configuration update")), 0};
     for (int column = 0; column < ActivityLog::ColumnCount; ++column)
-        header->resizeSection(column, kColumnWidths[column]);
+        header->resizeSection(column, std::max(kColumnWidths[column], needed[column] + padding));
     connect(header, &QHeaderView::sectionClicked, this, &ActivityPage::headerClick);
     connect(m_log, &ActivityLog::rowAppended, this, &ActivityPage::focusRow);
     layout->addWidget(m_activitylog, 1);

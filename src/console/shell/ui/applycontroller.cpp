@@ -14,6 +14,8 @@
 #include "console/snortconf/snortconfig.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace qv {
 
@@ -129,6 +131,15 @@ void ApplyController::applyconfig()
         state.update = m_sources.onlineUpdateFields();
     state.registrysuffix = m_window->configPage()->registrySuffix();
     state.checkalertmailsettings = m_sources.checkalertmailsettings;
+    // On a first set-up only the wizards hold the configuration: Apply can write it.
+    const QString conffile = state.settings.Rulefile;
+    if (!conffile.isEmpty() && !QFileInfo::exists(conffile))
+        state.createconffile =
+            MessageBox::question(m_window, QStringLiteral("The Snort configuration file %1 does "
+                                                          "not exist. Create it from the wizards' "
+                                                          "settings?")
+                                               .arg(QDir::toNativeSeparators(conffile))) ==
+            QMessageBox::Yes;
 
     if (m_apply->applyconfig(state, m_window->settings()) == TApplyConfig::Result::failed)
         MessageBox::critical(m_window, m_apply->error());

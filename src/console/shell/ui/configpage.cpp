@@ -36,7 +36,8 @@ ConfigPage::ConfigPage(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(4);
 
-    m_snortexeedit = addEdit(QStringLiteral("snortexeedit"), QStringLiteral("Snort EXE location"));
+    m_snortexeedit =
+        addEdit(QStringLiteral("snortexeedit"), QStringLiteral("Snort program location"));
     auto *exeLabel = new QLabel(QStringLiteral("Snort executable file"), this);
     exeLabel->setBuddy(m_snortexeedit);
     QToolButton *setsnortexe = addBrowseButton(QStringLiteral("setsnortexe"));
@@ -71,7 +72,8 @@ ConfigPage::ConfigPage(QWidget *parent) : QWidget(parent)
     m_prioritynormalradio->setChecked(true);
     m_internalviewcheck->setChecked(true);
     m_logviewstandardradio->setChecked(true);
-    m_directorylogedit->setText(QStringLiteral("/alert.ids"));
+    const TConsoleSettings defaults;
+    m_directorylogedit->setText(defaults.logfolder + defaults.alertfilename);
     setexternalviewer();
 }
 
@@ -110,7 +112,7 @@ QVBoxLayout *ConfigPage::buildSnortColumn()
     autostartLayout->setContentsMargins(6, 2, 6, 2);
     autostartLayout->setSpacing(0);
     m_startquorvaneinregcheck = addCheck(QStringLiteral("startquorvaneinregcheck"),
-                                         QStringLiteral("Start Quorvane with Windows"));
+                                         QStringLiteral("Start Quorvane at login"));
     m_idssnortstartcheck = addCheck(QStringLiteral("idssnortstartcheck"),
                                     QStringLiteral("Start Snort when Quorvane is started"));
     autostartLayout->addWidget(m_startquorvaneinregcheck);

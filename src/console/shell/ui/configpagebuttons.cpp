@@ -32,13 +32,12 @@ void setlogdirbutton(TForm1 *window, QLineEdit *edit, const MonitoredFileList &l
     const QString fileName = current.endsWith(QLatin1Char('/')) || info.fileName().isEmpty()
                                  ? QStringLiteral("alert.ids")
                                  : info.fileName();
-    const QString folder = existingFolderOf(current);
+    const QString folder = existingFolderOf(current, QStringLiteral("/var/log/snort"));
     // The alert log often does not exist before Snort's first start, so the dialog takes new
-    // names too.
-    const QString chosen = FileDialog::getSaveFileName(
-        window, QStringLiteral("Log/Alert file"),
-        folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName,
-        QStringLiteral("Log/Alert file (*)"));
+    // names too; it only names the file, so an existing one is not "replaced".
+    const QString chosen = FileDialog::getFileName(window, QStringLiteral("Log/Alert file"),
+                                                   folder + QLatin1Char('/') + fileName,
+                                                   QStringLiteral("Log/Alert file (*)"));
     if (chosen.isEmpty()) {
         window->enableapply();
         return;

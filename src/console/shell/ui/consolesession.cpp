@@ -134,6 +134,9 @@ void ConsoleSession::resetconfigbuttonClick()
         return;
     m_window->setSnortControlCaption(QStringLiteral("&Stop Snort"));
     snortcontrol();
+    // A refused stop (nothing applied yet) must not leave the button offering a stop.
+    if (!m_window->snortrunning())
+        m_window->setSnortControlCaption(QStringLiteral("&Start Snort"));
     readsettings();
     m_window->enableapply();
 }

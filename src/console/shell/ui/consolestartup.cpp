@@ -4,6 +4,7 @@
 #include "common/platform/runninglock.h"
 #include "common/platform/username.h"
 #include "configpage.h"
+#include "console/base/ui/modaldialogs.h"
 #include "console/shell/inisuffix.h"
 #include "console/shell/settingsstore.h"
 #include "consoletray.h"
@@ -51,11 +52,17 @@ void ConsoleStartup::run()
     if (!m_window)
         createWindows();
     showSplash();
+    // A termination signal during the splash has already ended the console.
+    if (m_window->exitRequested())
+        return;
     readRegistrySuffix();
     if (m_hooks.userName)
         m_userName = m_hooks.userName().left(256);
     if (m_hooks.readsettings)
         m_hooks.readsettings();
+    // A termination signal during the load has already ended the console.
+    if (m_window->exitRequested())
+        return;
 
     const TConsoleSettings &settings = m_window->settings();
     if (settings.ActivityLog && settings.ActLogStart && m_window->hooks().addactivity)
@@ -65,6 +72,13 @@ void ConsoleStartup::run()
     // Without a notification area the window is the only way back to the console.
     if (!m_window->trayAvailable())
         m_window->showFromTray();
+}
+
+void ConsoleStartup::endFromSignal()
+{
+    endmodaldialogs();
+    if (m_window)
+        m_window->formexit();
 }
 
 RunningConsoleLock *ConsoleStartup::runningLock() const

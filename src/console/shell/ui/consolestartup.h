@@ -44,6 +44,10 @@ public:
     // shown when the desktop has no notification area.
     void run();
 
+    // A termination signal: every open dialog is closed unanswered and the console ends through
+    // the Exit path, during the start or afterwards.
+    void endFromSignal();
+
     TForm1 *mainWindow() const;
     QString programFolder() const;
     QString registrySuffix() const;

@@ -61,6 +61,8 @@ ConsoleTray::ConsoleTray(QWidget *window)
     m_stoppedIcon = iconOf(m_stoppedImage);
 
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger)
+            emit clicked();
         if (r == QSystemTrayIcon::DoubleClick && m_menu->defaultAction() &&
             m_menu->defaultAction()->isEnabled())
             m_menu->defaultAction()->trigger();

@@ -58,6 +58,10 @@ public:
     void setDefaultAction(QAction *action);
     QAction *defaultAction() const;
 
+signals:
+    // A single click on the icon: the desktop's way to show or hide the window.
+    void clicked();
+
 private:
     void showFrame(int frame);
     void showImage(const QIcon &icon);

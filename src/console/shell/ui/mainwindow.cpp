@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -50,18 +51,13 @@ void callIgnoringErrors(const std::function<void()> &hook)
 
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                              Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                              Qt::WindowCloseButtonHint),
       m_about(std::make_unique<Taboutform>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(productName() + QLatin1Char(' ') + productVersion());
     setContextMenuPolicy(Qt::NoContextMenu);
-    // The window has a fixed size: a large desktop font would clip its captions.
-    if (QFont small = font(); small.pointSizeF() > MaxPointSize) {
-        small.setPointSizeF(MaxPointSize);
-        setFont(small);
-    }
-
     buildToolbar();
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
@@ -83,7 +79,9 @@ TForm1::TForm1(QWidget *parent)
         show();
     });
 
-    setFixedSize(ClientWidth, ClientHeight);
+    // The designed size; a larger font makes the layouts ask for more, and the window grows to
+    // that. The window can be resized and maximised, never below what its pages need.
+    resize(ClientWidth, ClientHeight);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -215,6 +213,8 @@ void TForm1::buildToolbar()
     about->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(about, &QToolButton::clicked, this, &TForm1::changetoabout);
     toolbar->addWidget(about);
+    // Commands never hide in an overflow menu: the window is at least as wide as the toolbar.
+    toolbar->setMinimumWidth(toolbar->sizeHint().width());
 }
 
 QToolButton *TForm1::addToolButton(const QString &name, const QString &caption, const QString &hint,
@@ -290,6 +290,35 @@ void TForm1::connectTray()
             [this] { showpanel(pagenumber::LogFolder); });
     connect(m_tray->viewAlertsAction(), &QAction::triggered, this, &TForm1::changetoviewlog);
     connect(m_tray->exitAction(), &QAction::triggered, this, &TForm1::formexit);
+    connect(m_tray, &ConsoleTray::clicked, this, &TForm1::toggleFromTray);
+}
+
+void TForm1::disableUnhandledCommands()
+{
+    const QString unavailable = QStringLiteral("Not available in this build");
+    const auto follow = [this, &unavailable](bool handled, QWidget *button, QAction *action) {
+        for (QObject *command : {static_cast<QObject *>(button), static_cast<QObject *>(action)}) {
+            if (!command)
+                continue;
+            command->setProperty("enabled", handled);
+            if (!handled)
+                command->setProperty("toolTip", unavailable);
+        }
+    };
+    follow(isSignalConnected(QMetaMethod::fromSignal(&TForm1::changetoviewlog)),
+           findChild<QToolButton *>(QStringLiteral("viewbutton")), m_tray->viewAlertsAction());
+    follow(isSignalConnected(QMetaMethod::fromSignal(&TForm1::resetalarm)),
+           findChild<QToolButton *>(QStringLiteral("alarmresetbutton")),
+           m_tray->resetAlarmAction());
+    follow(bool(m_hooks.showViewerWebPage), nullptr, m_tray->openLogsFolderAction());
+}
+
+void TForm1::toggleFromTray()
+{
+    if (isVisible() && !isMinimized())
+        hide();
+    else
+        showFromTray();
 }
 
 void TForm1::showpanel(int page)
@@ -444,6 +473,8 @@ void TForm1::showFromTray()
 
 void TForm1::formexit()
 {
+    // The once-a-second watch goes first: a tick while a slow Snort ends would start a new one.
+    call(m_hooks.stopDetection);
     m_exitRequested = true;
     close();
 }
@@ -452,6 +483,7 @@ void TForm1::sessionEnding()
 {
     if (m_ended)
         return;
+    call(m_hooks.stopDetection);
     m_exitRequested = true;
     callIgnoringErrors(m_hooks.releaseAutoBlockPlugin);
     callIgnoringErrors(m_hooks.leavesnortrunning);
@@ -512,7 +544,6 @@ void TForm1::formClose()
         m_hooks.addactivity(QStringLiteral("Quorvane stopped"),
                             QStringLiteral("Quorvane terminated"));
     if (m_snortrunning) {
-        call(m_hooks.stopDetection);
         // A Snort service keeps running after the console ends.
         if (!m_settings.Snortservice)
             call(m_hooks.stopsnort);

@@ -55,7 +55,6 @@ public:
 
     static constexpr int ClientWidth = 686;
     static constexpr int ClientHeight = 481;
-    static constexpr qreal MaxPointSize = 9.0;
 
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
@@ -100,6 +99,11 @@ public:
 
     // Restores, shows and raises the window (the tray's "Settings"), when it is enabled.
     void showFromTray();
+    // A single click on the tray icon: hides a shown window, shows a hidden one.
+    void toggleFromTray();
+    // Once the console is put together: commands that nothing handles (their part is not in this
+    // build) are disabled with a tooltip that says so, instead of doing nothing when chosen.
+    void disableUnhandledCommands();
     void formexit();
     // The desktop session ends: leave at once, Snort keeps running.
     void sessionEnding();

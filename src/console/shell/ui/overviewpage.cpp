@@ -88,6 +88,8 @@ void OverviewPage::setCommandLine(const QString &commandline)
 {
     m_snortcommand->setText(commandline);
     m_snortcommand->setCursorPosition(0);
+    // A long command line is cut off by the box; the tooltip shows it whole.
+    m_snortcommand->setToolTip(commandline);
 }
 
 void OverviewPage::setSummary(bool execute, bool sound, bool email)

@@ -100,7 +100,7 @@ QWidget *ParameterPage::buildLoggingTab()
     m_loggingcheck = addCheck(QStringLiteral("loggingcheck"),
                               QStringLiteral("Disable packet logging (Alerts still work, -N)"));
     m_logtoeventcheck =
-        addCheck(QStringLiteral("logtoeventcheck"), QStringLiteral("Log alerts to eventlog (-E)"));
+        addCheck(QStringLiteral("logtoeventcheck"), QStringLiteral("Log alerts to syslog (-s)"));
     layout->addWidget(m_tcpdumplogcheck);
     layout->addWidget(m_loggingcheck);
     layout->addWidget(m_logtoeventcheck);
@@ -122,7 +122,7 @@ QWidget *ParameterPage::buildLoggingTab()
     layout->addWidget(m_logsysloggroup);
 
     m_filtersetcheck = addCheck(QStringLiteral("filtersetcheck"),
-                                QStringLiteral("Filters (-F, Berkley packet filter syntax)"),
+                                QStringLiteral("Filters (-F, Berkeley packet filter syntax)"),
                                 QStringLiteral("Use filter file"));
     m_filteredit = addEdit(QStringLiteral("filteredit"));
     m_setfiltersbutton = new QToolButton(tab);
@@ -190,7 +190,7 @@ QWidget *ParameterPage::buildNetworkTab()
     m_interfaceedit = addEdit(QStringLiteral("interfaceedit"));
     m_snaplenedit = addEdit(QStringLiteral("snaplenedit"), QStringLiteral("Bytes, above 0"));
     m_snaplenedit->setMaximumWidth(90);
-    form->addRow(QStringLiteral("Network Interface # (-i):"), m_interfaceedit);
+    form->addRow(QStringLiteral("Network interface (-i):"), m_interfaceedit);
     form->addRow(QStringLiteral("Snap length (-P):"), m_snaplenedit);
     layout->addLayout(form);
 
@@ -317,7 +317,7 @@ QWidget *ParameterPage::buildDetectionTab()
                           QStringLiteral("Experimental TCP options"),
                           detection.incexperimentaltcpopt),
         addDetectionCheck(QStringLiteral("inctcpoptobselete"),
-                          QStringLiteral("Obselete TCP options"), detection.inctcpoptobselete),
+                          QStringLiteral("Obsolete TCP options"), detection.inctcpoptobselete),
         addDetectionCheck(QStringLiteral("inctcpoptions"), QStringLiteral("T/TCP alerts"),
                           detection.inctcpoptions),
         addDetectionCheck(QStringLiteral("incipoptvalid"),

@@ -26,7 +26,7 @@ OutputSyslogForm::OutputSyslogForm(QWidget *parent)
 {
     QFormLayout *layout = newoutputformlayout(this);
     layout->addRow(QStringLiteral("Facility:"), m_syslogfacitilycombo);
-    layout->addRow(QStringLiteral("Prioritiy:"), m_syslogprioritycombo);
+    layout->addRow(QStringLiteral("Priority:"), m_syslogprioritycombo);
 
     auto *switches = new QWidget(this);
     auto *grid = new QGridLayout(switches);

@@ -90,7 +90,7 @@ QLayout *buildPortscan2(PreprocessorBindings &bindings, QWidget *tab)
         const char *caption;
         QString TPortscan2Options::*field;
     } fields[] = {
-        {"preport2scanedit", "# suported scanners at once:", &TPortscan2Options::preport2scanedit},
+        {"preport2scanedit", "# supported scanners at once:", &TPortscan2Options::preport2scanedit},
         {"preport2targetmaxedit", "Target max:", &TPortscan2Options::preport2targetmaxedit},
         {"preport2targetlimitedit", "Target limit:", &TPortscan2Options::preport2targetlimitedit},
         {"preport2portlimitedit", "Port limit:", &TPortscan2Options::preport2portlimitedit},

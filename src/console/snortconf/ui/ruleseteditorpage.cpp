@@ -136,9 +136,11 @@ QString RulesetEditorPage::rulesetpath() const
 
 void RulesetEditorPage::setidsruleset()
 {
-    const QString name = FileDialog::getOpenFileName(this, QStringLiteral("Snort ruleset"),
-                                                     existingFolderOf(rulesetpath()),
-                                                     QStringLiteral("Snort Wizardset (*)"));
+    // A file that does not exist yet may be named: the first Apply creates it from the wizards.
+    const QString name =
+        FileDialog::getFileName(this, QStringLiteral("Snort ruleset"),
+                                existingFolderOf(rulesetpath(), QStringLiteral("/etc/snort")),
+                                QStringLiteral("Snort Wizardset (*)"));
     if (name.isEmpty())
         return;
     m_idsrulesetedit->setText(name);
@@ -174,12 +176,15 @@ void RulesetEditorPage::saveidsrules()
     }
     TRulesetText text;
     text.text = m_idsrulewindow->toPlainText();
-    // Reading an empty file back clears every wizard: that deserves its own question.
-    const QString question =
-        text.text.trimmed().isEmpty()
-            ? QStringLiteral("The editor is empty. Saving will clear the configuration file and "
-                             "every wizard. Save anyway?")
-            : QStringLiteral("Save changes?");
+    // Reading an empty or cut-down file back clears the wizards: that deserves its own question.
+    QString question = QStringLiteral("Save changes?");
+    if (text.text.trimmed().isEmpty())
+        question = QStringLiteral("The editor is empty. Saving will clear the configuration file "
+                                  "and every wizard. Save anyway?");
+    else if (wizardsholddata() && muchsmallerthan(text.text, path))
+        question = QStringLiteral("The editor holds much less than the configuration file on "
+                                  "disk. Saving will replace the file and clear what the wizards "
+                                  "read from the missing part. Save anyway?");
     if (MessageBox::question(this, question) != QMessageBox::Yes)
         return;
     text.lineend = m_lineend;
@@ -191,6 +196,18 @@ void RulesetEditorPage::saveidsrules()
     if (m_reader)
         m_reader(path);
     emit changed();
+}
+
+bool RulesetEditorPage::wizardsholddata() const
+{
+    return !m_config->netvarlist.isEmpty() || !m_config->idsrulefilelist.isEmpty() ||
+           !m_config->ruleclassificationlabel.isEmpty();
+}
+
+bool RulesetEditorPage::muchsmallerthan(const QString &text, const QString &path)
+{
+    // A quarter of the file is far below what an edit by hand removes.
+    return qint64(text.toUtf8().size()) * 4 < QFileInfo(path).size();
 }
 
 void RulesetEditorPage::idsrulesearchClick()
@@ -229,7 +246,7 @@ void RulesetEditorPage::startexternalruleeditbuttonClick()
 {
     const QString editor = m_externalidsruleedit->text();
     if (!QFileInfo(editor).isFile()) {
-        MessageBox::information(this, QStringLiteral("EXE-File doesn\u00b4t exist"));
+        MessageBox::information(this, QStringLiteral("Program file doesn\u00b4t exist"));
         return;
     }
     // The file is handed over as one argument; no shell sees the path.

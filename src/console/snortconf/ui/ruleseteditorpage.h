@@ -58,6 +58,9 @@ private:
     // Shows the text and keeps its line ending for the next save.
     void showruleset(const TRulesetText &text);
     void loadandread(const QString &path);
+    bool wizardsholddata() const;
+    // Whether text is a small fraction of the file at path, as when most of it was deleted.
+    static bool muchsmallerthan(const QString &text, const QString &path);
 
     TSnortConfig *m_config;
     std::function<void(const QString &)> m_reader;

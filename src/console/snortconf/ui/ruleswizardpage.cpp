@@ -2,6 +2,7 @@
 
 #include "console/base/consolesettings.h"
 #include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 #include "console/base/ui/namedbutton.h"
 #include "console/base/ui/selectedrows.h"
 #include "console/base/ui/updownspin.h"
@@ -197,8 +198,10 @@ void RulesWizardPage::idsruleaddbuttonClick()
 void RulesWizardPage::idsrulenameeditbuttonClick()
 {
     const QList<int> rows = selectedrows();
-    if (rows.size() != 1)
+    if (rows.size() != 1) {
+        MessageBox::information(this, QStringLiteral("Select one rule file in the list first."));
         return;
+    }
     m_editrow = rows.first();
     m_config->setlocked(TEditList::rulefiles, true);
     showlocked(true);
@@ -209,8 +212,10 @@ void RulesWizardPage::idsrulenameeditbuttonClick()
 void RulesWizardPage::idsruleremovebuttonClick()
 {
     const QList<int> rows = selectedrows();
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("Select the rule files to remove first."));
         return;
+    }
     m_config->removerulefiles(rows);
     showrulefiles();
 }
@@ -228,8 +233,12 @@ void RulesWizardPage::idsrulelistspinDownClick()
 void RulesWizardPage::idsrulemodifybuttonClick()
 {
     const QList<int> rows = selectedrows();
-    if (rows.size() != 1 || !m_seams.openrulefile)
+    if (!m_seams.openrulefile)
         return;
+    if (rows.size() != 1) {
+        MessageBox::information(this, QStringLiteral("Select one rule file in the list first."));
+        return;
+    }
     m_idsrulemodifybutton->setEnabled(false);
     m_idsclassfileeditbutton->setEnabled(false);
     // A rule file that cannot be shown leaves the wizard as it is.
@@ -243,8 +252,11 @@ void RulesWizardPage::idsrulemodifybuttonClick()
 void RulesWizardPage::idsruleclasssetClick()
 {
     const QList<int> rows = selectedrows();
-    if (rows.size() != 1)
+    if (rows.size() != 1) {
+        MessageBox::information(this, QStringLiteral("Select the classification file in the list "
+                                                     "first (add it when it is not listed)."));
         return;
+    }
     m_config->setclassificationfromrow(rows.first());
     showrulefiles();
 }

@@ -27,6 +27,7 @@ void TestFileDialog::dialogsAreRecorded_data()
     QTest::addColumn<QString>("filter");
     QTest::newRow("open") << int(FileDialog::Kind::Open) << QStringLiteral("Rules (*.rules)");
     QTest::newRow("save") << int(FileDialog::Kind::Save) << QStringLiteral("Text (*.txt)");
+    QTest::newRow("name") << int(FileDialog::Kind::Name) << QStringLiteral("Log (*)");
     QTest::newRow("directory") << int(FileDialog::Kind::Directory) << QString();
 }
 
@@ -44,6 +45,9 @@ void TestFileDialog::dialogsAreRecorded()
         break;
     case FileDialog::Kind::Save:
         name = FileDialog::getSaveFileName(nullptr, title, dir, filter);
+        break;
+    case FileDialog::Kind::Name:
+        name = FileDialog::getFileName(nullptr, title, dir, filter);
         break;
     case FileDialog::Kind::Directory:
         name = FileDialog::getExistingDirectory(nullptr, title, dir);

@@ -319,7 +319,7 @@ void TestFormRule::referenceEditorAndBrowse()
 
     TReferenceHosts hosts;
     hosts.bugtraq = u"http://127.0.0.1:9/bid/%1"_qs;
-    wizard->setreferencehosts(hosts);
+    wizard->setreferencehosts([hosts] { return hosts; });
     child<QPushButton>(u"referencebrowserbutton"_qs)->click();
     QCOMPARE(child<QLineEdit>(u"webpanaddress"_qs)->text(), u"http://127.0.0.1:9/bid/1234"_qs);
     QCOMPARE(m_browser->visited, QList<QUrl>{QUrl(u"http://127.0.0.1:9/bid/1234"_qs)});

@@ -5,6 +5,7 @@
 #include "console/shell/ui/activitypage.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -318,9 +319,18 @@ void TestActivityPage::viewColumnsAndSorting()
     QTreeView *view = m_page->view();
     QCOMPARE(view->objectName(), QStringLiteral("activitylog"));
     QHeaderView *header = view->header();
-    QCOMPARE(header->sectionSize(0), 150);
-    QCOMPARE(header->sectionSize(1), 130);
+    // The designed widths, or what the font needs for a date-time and the longest event name.
+    const QFontMetrics metrics(view->font());
+    QVERIFY(header->sectionSize(0) >= 150);
+    QVERIFY(header->sectionSize(0) >
+            metrics.horizontalAdvance(QStringLiteral("30.12.2026 23:59:59")));
+    QVERIFY(header->sectionSize(1) >= 130);
+    QVERIFY(header->sectionSize(1) >
+            metrics.horizontalAdvance(QStringLiteral("Configuration update")));
     QCOMPARE(header->sectionSize(2), 220);
+    // A text cut off by its column is readable in its tooltip.
+    const QModelIndex event = view->model()->index(0, 1);
+    QCOMPARE(event.data(Qt::ToolTipRole), event.data(Qt::DisplayRole));
     QVERIFY(header->sectionsMovable());
     QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
     QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);

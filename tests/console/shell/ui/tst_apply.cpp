@@ -38,6 +38,8 @@ private slots:
 
     void threeProblemsAreListedAndNothingIsSaved();
     void successfulApplyWritesEverything();
+    void missingConfigurationFileIsCreatedWhenAsked_data();
+    void missingConfigurationFileIsCreatedWhenAsked();
     void appliedSettingsSurviveARestart();
     void lockedListRefusesApply_data();
     void lockedListRefusesApply();
@@ -224,6 +226,42 @@ void TestApply::successfulApplyWritesEverything()
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().event, QStringLiteral("Configuration update"));
     QCOMPARE(entries.first().details, QStringLiteral("New configuration was applied"));
+}
+
+void TestApply::missingConfigurationFileIsCreatedWhenAsked_data()
+{
+    QTest::addColumn<bool>("create");
+    QTest::newRow("created") << true;
+    QTest::newRow("refused") << false;
+}
+
+void TestApply::missingConfigurationFileIsCreatedWhenAsked()
+{
+    QFETCH(bool, create);
+    makeValid();
+    const QString conf = m_console->path(QStringLiteral("etc/new.conf"));
+    m_console->window->settings().Rulefile = conf;
+    m_console->session->snortConfig()->netvarlist.append(
+        {QStringLiteral("HOME_NET"), QStringLiteral("10.1.1.0/24")});
+    MessageBox::setNextAnswer(create ? QMessageBox::Yes : QMessageBox::No);
+    emit m_console->window->applyclick();
+
+    QCOMPARE(MessageBox::shown().value(0).text,
+             QStringLiteral("The Snort configuration file %1 does not exist. Create it from the "
+                            "wizards' settings?")
+                 .arg(conf));
+    QCOMPARE(m_console->window->settings().configapplied, create);
+    if (create) {
+        QVERIFY2(errorLines().isEmpty(), qPrintable(errorLines().join(QLatin1Char('\n'))));
+        const QByteArray written = contents(conf);
+        QVERIFY2(written.contains("var HOME_NET 10.1.1.0/24"), written.constData());
+        QVERIFY2(written.contains("include classification.config"), written.constData());
+    } else {
+        QCOMPARE(errorLines(), QStringList{QStringLiteral(
+                                   "|> Snort options: Configuration file not found (Snort.conf "
+                                   "by default)")});
+        QVERIFY(!QFile::exists(conf));
+    }
 }
 
 void TestApply::appliedSettingsSurviveARestart()
@@ -425,8 +463,9 @@ void TestApply::chooseAlertLogFile_data()
     QTest::newRow("a file already listed stays once")
         << QStringLiteral("other.ids") << 0 << QStringList{QStringLiteral("other.ids")} << QString()
         << 1 << true;
-    QTest::newRow("missing file is not monitored")
-        << QStringLiteral("log/new.ids") << 0 << QStringList{QStringLiteral("other.ids")}
+    QTest::newRow("missing file is watched for its first alert")
+        << QStringLiteral("log/new.ids") << 0
+        << QStringList{QStringLiteral("other.ids"), QStringLiteral("log/new.ids")}
         << QStringLiteral("log/new.ids not found -> this cause an alarm, when Snort is started "
                           "for the first time")
         << 1 << true;
@@ -466,6 +505,8 @@ void TestApply::chooseAlertLogFile()
 
     QCOMPARE(FileDialog::asked().size(), 1);
     QCOMPARE(FileDialog::asked().first().title, QStringLiteral("Log/Alert file"));
+    // Naming a file does not ask about replacing it.
+    QCOMPARE(FileDialog::asked().first().kind, FileDialog::Kind::Name);
     QCOMPARE(FileDialog::asked().first().dir, m_console->path(QStringLiteral("log/alert.ids")));
     QCOMPARE(logpath->text(),
              chosen.isEmpty() ? m_console->path(QStringLiteral("log/alert.ids")) : full(chosen));

@@ -65,7 +65,7 @@ void TestConfigPage::controls_data()
                                            << "Don't restart Snort, if it is killed"
                                            << "Quorvane will not restart Snort";
     QTest::newRow("startquorvaneinregcheck") << "startquorvaneinregcheck"
-                                             << "Start Quorvane with Windows"
+                                             << "Start Quorvane at login"
                                              << "";
     QTest::newRow("idssnortstartcheck") << "idssnortstartcheck"
                                         << "Start Snort when Quorvane is started"
@@ -133,7 +133,7 @@ void TestConfigPage::groups()
          {"Autostart options", "Process priority", "Log folder", "Alert log viewer"})
         QVERIFY2(titles.contains(QLatin1String(title)), title);
     auto *exe = control<QLineEdit>(page, "snortexeedit");
-    QCOMPARE(exe->toolTip(), QStringLiteral("Snort EXE location"));
+    QCOMPARE(exe->toolTip(), QStringLiteral("Snort program location"));
     auto *log = control<QLineEdit>(page, "directorylogedit");
     QCOMPARE(log->toolTip(), QStringLiteral("Snort log folder"));
     QVERIFY(control<QLineEdit>(page, "externalhtmledit"));
@@ -175,7 +175,8 @@ void TestConfigPage::initialState()
     QCOMPARE(collected.Logview, 1);
     QVERIFY(!collected.ExternViewerRun);
     QVERIFY(!collected.ExternHTMLRun);
-    QCOMPARE(control<QLineEdit>(page, "directorylogedit")->text(), QStringLiteral("/alert.ids"));
+    QCOMPARE(control<QLineEdit>(page, "directorylogedit")->text(),
+             QStringLiteral("/var/log/snort/alert"));
     QVERIFY(!control<QToolButton>(page, "sqlreportsetup")->isEnabled());
     QVERIFY(control<QRadioButton>(page, "internalviewcheck")->isChecked());
     QVERIFY(!control<QLineEdit>(page, "externalviewedit")->isEnabled());

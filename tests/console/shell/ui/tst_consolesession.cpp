@@ -84,8 +84,9 @@ void TestConsoleSession::firstStartShowsTheInitialState()
 {
     m_console->session->readsettings();
     QVERIFY(!m_console->window->settings().configapplied);
+    // Snort's own default alert file, not a file at the root of the file system.
     QCOMPARE(m_console->control<QLineEdit>("directorylogedit")->text(),
-             QStringLiteral("/alert.ids"));
+             QStringLiteral("/var/log/snort/alert"));
     QVERIFY(m_console->control<QRadioButton>("Snort20radio")->isChecked());
     QVERIFY(m_console->control<QRadioButton>("prioritynormalradio")->isChecked());
     QVERIFY(!m_console->control<QCheckBox>("activitycheck")->isChecked());
@@ -286,7 +287,8 @@ void TestConsoleSession::reloadBeforeApplyShowsTheNoticeThenLoads()
              QStringLiteral("Setup a configuration first by clicking on \"Apply\""));
     QCOMPARE(m_console->control<QLineEdit>("snortexeedit")->text(),
              QStringLiteral("/usr/sbin/snort"));
-    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Stop Snort"));
+    // Nothing runs, so the button keeps offering the start.
+    QCOMPARE(m_console->window->snortControlCaption(), QStringLiteral("&Start Snort"));
 }
 
 void TestConsoleSession::autostartRunsTheToggle()

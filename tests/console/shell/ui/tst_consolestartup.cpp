@@ -1,4 +1,5 @@
 #include "common/platform/runninglock.h"
+#include "common/platform/terminationsignals.h"
 #include "console/base/ui/messagebox.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/consolestartup.h"
@@ -7,11 +8,13 @@
 #include "console/shell/ui/mainwindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using namespace qv;
 
@@ -33,6 +36,8 @@ private slots:
     void splashWaitsItsTime();
     void exitEndsTheEventLoop();
     void holdsTheRunningLock();
+    // Last: once a termination signal was handled, dialogs of this process stay unanswered.
+    void terminationSignalClosesAnOpenMessageBox();
 
 private:
     // Runs the start with the hooks of the test; trayAvailable answers for the desktop.
@@ -246,6 +251,43 @@ void TestConsoleStartup::holdsTheRunningLock()
         QVERIFY(!RunningConsoleLock(QStringLiteral("Other")).isHeldByOther());
     }
     QVERIFY(!other.isHeldByOther());
+}
+
+void TestConsoleStartup::terminationSignalClosesAnOpenMessageBox()
+{
+    MessageBox::setTestMode(false);
+    TerminationSignals termination;
+    QVERIFY(termination.isActive());
+    ConsoleStartup startup;
+    connect(&termination, &TerminationSignals::received, &startup, &ConsoleStartup::endFromSignal);
+    bool failsafeUsed = false;
+    QElapsedTimer clock;
+    startup.hooks().readsettings = [&startup, &failsafeUsed, &clock] {
+        TConsoleSettings &settings = startup.mainWindow()->settings();
+        settings.ActivityLog = true;
+        settings.ActLogStart = true;
+        QTimer::singleShot(200, [] { std::raise(SIGTERM); });
+        // Answers the box when nothing else did, so that a fault fails instead of hanging.
+        QTimer::singleShot(5000, [&failsafeUsed] {
+            if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                failsafeUsed = true;
+                box->accept();
+            }
+        });
+        clock.start();
+        MessageBox::information(startup.mainWindow(),
+                                QStringLiteral("Setup a configuration first by clicking on "
+                                               "\"Apply\""));
+        // A box asked for after the signal is not shown at all.
+        MessageBox::information(startup.mainWindow(), QStringLiteral("Stop Snort first!"));
+    };
+    start(startup);
+    QVERIFY(!failsafeUsed);
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(startup.mainWindow()->exitRequested());
+    // Ended through Exit: the stop is recorded, and no start after it.
+    QCOMPARE(m_activity, QStringList{QStringLiteral("Quorvane stopped|Quorvane terminated")});
+    QVERIFY(!startup.mainWindow()->isVisible());
 }
 
 QTEST_MAIN(TestConsoleStartup)

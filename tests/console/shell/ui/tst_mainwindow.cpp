@@ -30,6 +30,8 @@ private slots:
     void cleanup();
 
     void windowFrame();
+    void trayClickShowsAndHides();
+    void unhandledCommandsAreDisabled();
     void toolbarButtons();
     void toolbarCommands_data();
     void toolbarCommands();
@@ -180,13 +182,44 @@ void TestMainWindow::windowFrame()
 {
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Quorvane 1.1 RC4"));
     QCOMPARE(m_window->size(), QSize(686, 481));
-    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    // Resizable and maximisable, from a designed size its toolbar fits in whole.
+    QVERIFY(m_window->maximumSize().width() > 686);
+    QVERIFY(m_window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    auto *toolbar = m_window->findChild<QToolBar *>();
+    QVERIFY(toolbar->minimumWidth() <= 686);
+    QCOMPARE(toolbar->minimumWidth(), toolbar->sizeHint().width());
     QCOMPARE(m_window->navigationBar()->width(), 121);
     QCOMPARE(m_window->statusText(0), QStringLiteral("Quorvane"));
     // Creation shows page 1 and the stopped tray image.
     QCOMPARE(m_window->currentPage(), 1);
     QVERIFY(m_window->tray()->showsStoppedImage());
     QVERIFY(!m_window->isVisible());
+}
+
+void TestMainWindow::trayClickShowsAndHides()
+{
+    emit m_window->tray()->clicked();
+    QVERIFY(m_window->isVisible());
+    emit m_window->tray()->clicked();
+    QVERIFY(!m_window->isVisible());
+    m_window->showMinimized();
+    emit m_window->tray()->clicked();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->isMinimized());
+}
+
+void TestMainWindow::unhandledCommandsAreDisabled()
+{
+    connect(m_window.get(), &TForm1::resetalarm, this, [] {});
+    m_window->disableUnhandledCommands();
+    auto *view = m_window->findChild<QToolButton *>(QStringLiteral("viewbutton"));
+    QVERIFY(!view->isEnabled());
+    QCOMPARE(view->toolTip(), QStringLiteral("Not available in this build"));
+    QVERIFY(!m_window->tray()->viewAlertsAction()->isEnabled());
+    QVERIFY(!m_window->tray()->openLogsFolderAction()->isEnabled());
+    // A handled command stays as it was.
+    QVERIFY(m_window->findChild<QToolButton *>(QStringLiteral("alarmresetbutton"))->isEnabled());
+    QVERIFY(m_window->tray()->resetAlarmAction()->isEnabled());
 }
 
 void TestMainWindow::toolbarButtons()
@@ -685,15 +718,18 @@ void TestMainWindow::exitSteps_data()
     const QString detection = QStringLiteral("stopDetection");
     const QString snort = QStringLiteral("stopsnort");
     const QString sound = QStringLiteral("stopSound");
+    // The watch is turned off before anything else, so no tick can start Snort again.
     QTest::newRow("running as a process")
         << true << true << false << "/tmp/smtp.log"
-        << QStringList{release, disconnect, mail,  QStringLiteral("saveSmtpLog /tmp/smtp.log"),
-                       stopped, detection,  snort, sound};
+        << QStringList{
+               detection, release, disconnect, mail, QStringLiteral("saveSmtpLog /tmp/smtp.log"),
+               stopped,   snort,   sound};
     QTest::newRow("service keeps running")
         << true << true << true << ""
-        << QStringList{release, disconnect, mail, stopped, detection, sound};
+        << QStringList{detection, release, disconnect, mail, stopped, sound};
     QTest::newRow("stopped, no activity entry")
-        << false << false << false << "" << QStringList{release, disconnect, mail, sound};
+        << false << false << false << ""
+        << QStringList{detection, release, disconnect, mail, sound};
 }
 
 void TestMainWindow::exitSteps()
@@ -747,12 +783,13 @@ void TestMainWindow::sessionEndLeavesSnortAlone()
     m_window->sessionEnding();
     QVERIFY(m_window->exitRequested());
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(m_calls, QStringList{QStringLiteral("releasePlugin")});
+    QCOMPARE(m_calls,
+             (QStringList{QStringLiteral("stopDetection"), QStringLiteral("releasePlugin")}));
     QVERIFY(!m_window->isVisible());
     // A close that follows does not run the exit steps again.
     m_window->close();
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(m_calls.size(), 1);
+    QCOMPARE(m_calls.size(), 2);
 }
 
 void TestMainWindow::aboutDisablesUntilClosed()

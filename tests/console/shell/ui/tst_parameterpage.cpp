@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,10 +298,11 @@ void TestParameterPage::filterChooser()
     QCOMPARE(m_console->control<QLineEdit>("filteredit")->text(),
              m_console->dir.filePath(QStringLiteral("chosen.bpf")));
 
-    // Cancelled: nothing changes; a folder that does not exist is not proposed.
+    // Cancelled: nothing changes; a folder that does not exist is not proposed, the home
+    // folder is.
     m_console->control<QLineEdit>("filteredit")->setText(QStringLiteral("/no/such/folder/bpf"));
     m_console->control<QToolButton>("setfiltersbutton")->click();
-    QCOMPARE(FileDialog::asked().last().dir, QString());
+    QCOMPARE(FileDialog::asked().last().dir, QDir::homePath());
     QCOMPARE(m_console->control<QLineEdit>("filteredit")->text(),
              QStringLiteral("/no/such/folder/bpf"));
 }

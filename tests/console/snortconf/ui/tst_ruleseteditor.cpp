@@ -1,6 +1,8 @@
 #include "console/snortconf/ui/ruleseteditorpage.h"
 #include "ruleswizardfixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -196,15 +198,23 @@ void TestRulesetEditor::savingAnEmptyEditorAsksAboutTheWizards_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("yes");
-    QTest::newRow("empty, no") << QString() << false;
-    QTest::newRow("blank, no") << QStringLiteral("\n  \n") << false;
-    QTest::newRow("empty, yes") << QString() << true;
+    QTest::addColumn<QString>("question");
+    const QString empty = QStringLiteral("The editor is empty. Saving will clear the "
+                                         "configuration file and every wizard. Save anyway?");
+    const QString smaller = QStringLiteral(
+        "The editor holds much less than the configuration file on disk. Saving will replace "
+        "the file and clear what the wizards read from the missing part. Save anyway?");
+    QTest::newRow("empty, no") << QString() << false << empty;
+    QTest::newRow("blank, no") << QStringLiteral("\n  \n") << false << empty;
+    QTest::newRow("empty, yes") << QString() << true << empty;
+    QTest::newRow("cut down, no") << QStringLiteral("#") << false << smaller;
 }
 
 void TestRulesetEditor::savingAnEmptyEditorAsksAboutTheWizards()
 {
     QFETCH(QString, text);
     QFETCH(bool, yes);
+    QFETCH(QString, question);
     const QString file = m_f->writeFile(QStringLiteral("snort.conf"), SnortConf);
     path()->setText(file);
     click("Resetrulebutton");
@@ -214,10 +224,8 @@ void TestRulesetEditor::savingAnEmptyEditorAsksAboutTheWizards()
     MessageBox::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
     click("saveidsbutton");
 
-    QCOMPARE(m_f->shownTexts(),
-             QStringList{QStringLiteral("The editor is empty. Saving will clear the configuration "
-                                        "file and every wizard. Save anyway?")});
-    QCOMPARE(fileContent(file).isEmpty(), yes);
+    QCOMPARE(m_f->shownTexts(), QStringList{question});
+    QCOMPARE(fileContent(file) != SnortConf, yes);
     QCOMPARE(ruleFiles().isEmpty(), yes);
 }
 
@@ -337,6 +345,7 @@ void TestRulesetEditor::chooserLoadsTheChosenFile()
     QCOMPARE(FileDialog::asked().size(), 1);
     const FileDialog::Asked asked = FileDialog::asked().first();
     QCOMPARE(asked.title, QStringLiteral("Snort ruleset"));
+    QCOMPARE(asked.kind, FileDialog::Kind::Name);
     QCOMPARE(asked.filter, QStringLiteral("Snort Wizardset (*)"));
     QCOMPARE(asked.dir, m_f->dir.path());
 }
@@ -349,8 +358,9 @@ void TestRulesetEditor::cancelledChooserChangesNothing()
     QCOMPARE(path()->text(), QStringLiteral("/no/such/folder/snort.conf"));
     QCOMPARE(editor()->toPlainText(), QStringLiteral("before"));
     QVERIFY(!applyEnabled());
-    // The dialog starts nowhere in particular when the folder does not exist.
-    QCOMPARE(FileDialog::asked().first().dir, QString());
+    // Without the folder the dialog starts where Snort's configuration usually lives.
+    const QString usual = QStringLiteral("/etc/snort");
+    QCOMPARE(FileDialog::asked().first().dir, QFileInfo(usual).isDir() ? usual : QDir::homePath());
 }
 
 void TestRulesetEditor::externalEditor_data()
@@ -359,7 +369,7 @@ void TestRulesetEditor::externalEditor_data()
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("missing") << QStringLiteral("nosuch-editor") << QByteArray()
-                             << QStringList{QStringLiteral("EXE-File doesn\u00b4t exist")};
+                             << QStringList{QStringLiteral("Program file doesn\u00b4t exist")};
     QTest::newRow("not a program")
         << QStringLiteral("notes.txt") << QByteArray("just text")
         << QStringList{QStringLiteral("External editor couldn\u00b4t be started")};

@@ -173,6 +173,8 @@ void TestRulesWizard::removeTakesEverySelectedRow()
     fill({QStringLiteral("a.rules"), QStringLiteral("b.rules"), QStringLiteral("c.rules")});
     click("idsruleremovebutton");
     QCOMPARE(paths().size(), 3); // nothing selected
+    QCOMPARE(m_f->shownTexts(),
+             QStringList{QStringLiteral("Select the rule files to remove first.")});
 
     select({0, 2});
     click("idsruleremovebutton");
@@ -307,6 +309,10 @@ void TestRulesWizard::classificationSelectNeedsOneRow()
     QCOMPARE(m_f->config().ruleclassificationlabel, QStringLiteral("old.config"));
     QCOMPARE(paths().size(), 2);
     QVERIFY(!m_f->config().wizardchanged());
+    // The button says why it did nothing.
+    QCOMPARE(m_f->shownTexts(),
+             QStringList{QStringLiteral("Select the classification file in the list first (add "
+                                        "it when it is not listed).")});
 }
 
 void TestRulesWizard::openButtonTakesAnExistingFile_data()
