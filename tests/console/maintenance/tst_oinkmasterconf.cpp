@@ -264,11 +264,14 @@ void tst_OinkmasterConf::operatorFiles_data()
     // they are not kept here.
     QTest::addColumn<QString>("path");
     const QString folder = qEnvironmentVariable("QV_OINKMASTER_CONF_DIR");
+    if (folder.isEmpty()) {
+        // An empty name would be the current folder, which holds the test programs.
+        QTest::newRow("none given") << QString();
+        return;
+    }
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files))
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
-    if (folder.isEmpty())
-        QTest::newRow("none given") << QString();
 }
 
 void tst_OinkmasterConf::operatorFiles()
