@@ -4,6 +4,7 @@
 #include "console/app/demoprofile.h"
 #include "console/app/liveconsole.h"
 #include "console/base/ui/messagebox.h"
+#include "console/maintenance/ui/maintenancetour.h"
 #include "console/ruletools/ui/rulebrowserfactory.h"
 #include "console/ruletools/ui/ruletoolstour.h"
 #include "console/ruletools/ui/webengine/webenginebrowser.h"
@@ -83,7 +84,8 @@ int main(int argc, char *argv[])
             qv::ScreenshotTour tour(window, screenshotFolder);
             qv::RuleToolsTour ruletools(parts.ruletools, screenshotFolder);
             QString error;
-            if (!tour.run(&error) || !ruletools.run(&error)) {
+            qv::MaintenanceTour maintenance(window, screenshotFolder);
+            if (!tour.run(&error) || !ruletools.run(&error) || !maintenance.run(&error)) {
                 std::fprintf(stderr, "Quorvane: %s\n", qPrintable(error));
                 QCoreApplication::exit(1);
                 return;

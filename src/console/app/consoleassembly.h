@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/app/installmaintenance.h"
 #include "console/base/consolesettings.h"
 #include "console/ruletools/referencetourl.h"
 #include "console/ruletools/ui/ruletoolswindows.h"
@@ -24,6 +25,7 @@ struct ConsoleParts
     ServiceHandling *service = nullptr;
     AttackCheckTimer *attackcheck = nullptr;
     RuleToolsWindows ruletools;
+    MaintenanceParts maintenance;
 };
 
 // The rule references' look-up addresses: each setting that is not empty replaces the built-in
