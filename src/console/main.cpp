@@ -7,6 +7,7 @@
 #include "console/app/demoprofile.h"
 #include "console/app/liveconsole.h"
 #include "console/base/ui/messagebox.h"
+#include "console/maintenance/ui/maintenancetour.h"
 #include "console/ruletools/ui/rulebrowserfactory.h"
 #include "console/ruletools/ui/ruletoolstour.h"
 #include "console/ruletools/ui/webengine/webenginebrowser.h"
@@ -87,8 +88,10 @@ int main(int argc, char *argv[])
             qv::ScreenshotTour tour(window, screenshotFolder);
             qv::RuleToolsTour ruletools(parts.ruletools, screenshotFolder);
             QString error;
+            qv::MaintenanceTour maintenance(window, screenshotFolder);
             qv::AlarmTour alarm(window, parts.alerts, screenshotFolder);
-            if (!tour.run(&error) || !ruletools.run(&error) || !alarm.run(&error)) {
+            if (!tour.run(&error) || !ruletools.run(&error) || !maintenance.run(&error) ||
+                !alarm.run(&error)) {
                 std::fprintf(stderr, "Quorvane: %s\n", qPrintable(error));
                 QCoreApplication::exit(1);
                 return;

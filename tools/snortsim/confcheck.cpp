@@ -184,6 +184,9 @@ struct ConfReader
                 const QString name = undefinedVariable(used);
                 if (!name.isEmpty())
                     return problemAt(QStringLiteral("Undefined variable name: %1.").arg(name));
+                // A test marks a rule as broken with an option Snort does not know.
+                if (isRule(keyword) && line.contains(QLatin1String("snortsim_broken")))
+                    return problemAt(QStringLiteral("Unknown rule option: 'snortsim_broken'."));
             }
         }
         return QString();

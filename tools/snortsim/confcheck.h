@@ -9,7 +9,8 @@ namespace qv {
 // refused; every "include" names a file that can be read (relative names from the configuration's
 // folder, $NAME references from the var, ipvar and portvar lines read so far); rules and
 // preprocessors use no variable that was not defined before them. Included files are checked the
-// same way.
+// same way. A rule that holds the option "snortsim_broken" fails, as a rule with an option Snort
+// does not know.
 // Returns the problem in Snort's words, or an empty text when there is none.
 QString checkConfiguration(const QString &confFile);
 

@@ -4,6 +4,7 @@
 #include "common/platform/snortservice.h"
 #include "console/alerts/attackchecktimer.h"
 #include "console/app/installapply.h"
+#include "console/app/installmaintenance.h"
 #include "console/app/installoutputwizard.h"
 #include "console/app/installpreprocessorwizard.h"
 #include "console/app/installruleswizard.h"
@@ -22,6 +23,17 @@
 #include "console/snortconf/ui/ruleswizardpage.h"
 
 namespace qv {
+
+namespace {
+
+// Whether an AlertMail waits to be sent: a due rotation waits until it has gone. No part of the
+// console sends AlertMail yet, so none is ever waiting.
+bool alertmailpending()
+{
+    return false;
+}
+
+} // namespace
 
 TReferenceHosts referenceHostsOf(const TConsoleSettings &settings)
 {
@@ -90,6 +102,7 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
     };
     attackcheck->steps().checksnortalive = [runner] { return runner->checksnortalive(); };
     parts.alerts = installAlerts(window, session, apply, runner, attackcheck);
+    parts.maintenance = installMaintenance(window, session, runner, apply, alertmailpending);
     window->hooks().stopDetection = [attackcheck] { attackcheck->setEnabled(false); };
     window->disableUnhandledCommands();
     return parts;

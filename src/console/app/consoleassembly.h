@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/app/installalerts.h"
+#include "console/app/installmaintenance.h"
 #include "console/base/consolesettings.h"
 #include "console/ruletools/referencetourl.h"
 #include "console/ruletools/ui/ruletoolswindows.h"
@@ -26,6 +27,7 @@ struct ConsoleParts
     AttackCheckTimer *attackcheck = nullptr;
     AlertParts alerts;
     RuleToolsWindows ruletools;
+    MaintenanceParts maintenance;
 };
 
 // The rule references' look-up addresses: each setting that is not empty replaces the built-in

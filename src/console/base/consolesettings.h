@@ -55,6 +55,9 @@ struct TConsoleSettings
     QString OinkBackup;
     bool OinkReEnable = false;
     QString OinkLastModified; // written by the online update only
+    // New rules are tried with Snort's test mode before Snort restarts on them (when a Snort
+    // program is set).
+    bool OinkSelfTest = true;
 
     // K\Options (SnortLogfile is logfolder + alertfilename below)
     QString AlarmWAV;

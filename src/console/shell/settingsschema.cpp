@@ -46,6 +46,7 @@ const SettingsEntry schema[] = {
     {settingskeys::settings, "OinkDoBackup", &T::OinkDoBackup, Absent::NotApplied},
     {settingskeys::settings, "OinkBackup", &T::OinkBackup, Absent::NotApplied},
     {settingskeys::settings, "OinkReEnable", &T::OinkReEnable, Absent::NotApplied},
+    {settingskeys::settings, "OinkSelfTest", &T::OinkSelfTest, Absent::Keep},
     {settingskeys::settings, "OinkLastModified", &T::OinkLastModified, Absent::Clear, Rule::NotWritten},
 
     {settingskeys::options, "SnortLogfile", &T::logfolder, Absent::NotApplied, Rule::LogPath},

@@ -314,6 +314,23 @@ bool SettingsStore::save(const TConsoleSettings &settings, QString *error)
     return m_tree->save(error);
 }
 
+bool SettingsStore::saveValues(const TConsoleSettings &settings, const QStringList &names,
+                               QString *error)
+{
+    for (const SettingsEntry &entry : settingsSchema()) {
+        if (!names.contains(QLatin1String(entry.name), Qt::CaseInsensitive))
+            continue;
+        if (entry.rule == SettingsRule::NotWritten)
+            m_tree->writeString(keyPath(entry.key), QLatin1String(entry.name),
+                                settings.*std::get<QString T::*>(entry.member));
+        else if (entry.rule == SettingsRule::CountedList)
+            saveList(entry, settings);
+        else if (!saveEntry(entry, settings, error))
+            return false;
+    }
+    return m_tree->save(error);
+}
+
 bool SettingsStore::saveEntry(const SettingsEntry &entry, const TConsoleSettings &settings,
                               QString *error)
 {

@@ -3,6 +3,7 @@
 #include "console/base/consolesettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -70,6 +71,10 @@ public:
     // Writes every value (OinkLastModified excepted) and saves the tree file. On failure the
     // file is unchanged and error receives the text to show.
     bool save(const TConsoleSettings &settings, QString *error = nullptr);
+    // Writes only the named values (OinkLastModified included) and saves the tree file: what
+    // background work records between two saves (the rotation schedule, the installed update).
+    bool saveValues(const TConsoleSettings &settings, const QStringList &names,
+                    QString *error = nullptr);
 
 private:
     QString keyPath(const char *subKey) const;
