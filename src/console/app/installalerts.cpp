@@ -137,6 +137,8 @@ void installDetectionPage(const AlertParts &parts, TForm1 *window, ConsoleSessio
         return edit ? edit->text() : QString();
     };
     page->hooks().watchRunning = [attackcheck] { return attackcheck->isEnabled(); };
+    // The page starts as a first start has it: a settings load keeps what a tree leaves out.
+    page->setFields(detectionFields(window->settings()));
     session->addSettingsPage(
         {[parts](const TConsoleSettings &s) {
              parts.detectionPage->setFields(detectionFields(s));
@@ -162,6 +164,7 @@ void installNotifyPage(const AlertParts &parts, TForm1 *window, ConsoleSession *
     AlertDetection *detection = parts.detection;
     page->hooks().alarmRunning = [alarm] { return alarm->running(); };
     page->hooks().snortrunning = [window] { return window->snortrunning(); };
+    page->setFields(notifyFields(window->settings()));
     page->hooks().autoblocksetup = [detection](const QString &plugin) {
         QProcess::startDetached(detection->helperProgram(), {QStringLiteral("loadsetup"), plugin});
     };

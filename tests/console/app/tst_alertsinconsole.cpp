@@ -189,7 +189,8 @@ void TestAlertsInConsole::enterAlertActions()
 {
     // The chooser of page 1 listed Snort's alert log for file monitoring.
     m_console->window->showpanel(5);
-    click("logfiledetectcheckbox");
+    // File monitoring is on from the first start.
+    QVERIFY(m_console->control<QCheckBox>("logfiledetectcheckbox")->isChecked());
     QCOMPARE(m_console->control<QListWidget>("logfiledetectlist")->count(), 1);
 
     m_console->window->showpanel(6);

@@ -212,7 +212,8 @@ void TestConsoleEndToEnd::enterRunnableConfiguration()
              m_console->path(QStringLiteral("log/alert.ids")));
     // The chooser above listed the alert log for file monitoring.
     m_console->window->showpanel(5);
-    click("logfiledetectcheckbox");
+    // File monitoring is on from the first start.
+    QVERIFY(m_console->control<QCheckBox>("logfiledetectcheckbox")->isChecked());
     auto *monitored = m_console->control<QListWidget>("logfiledetectlist");
     QCOMPARE(monitored->count(), 1);
     QCOMPARE(monitored->item(0)->text(), m_console->path(QStringLiteral("log/alert.ids")));
