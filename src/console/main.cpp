@@ -1,5 +1,8 @@
 #include "common/platform/settingstree.h"
 #include "common/platform/terminationsignals.h"
+#include "console/alerts/ui/alarmsoundfactory.h"
+#include "console/alerts/ui/multimedia/multimediaalarmsound.h"
+#include "console/app/alarmtour.h"
 #include "console/app/consoleassembly.h"
 #include "console/app/demoprofile.h"
 #include "console/app/liveconsole.h"
@@ -25,6 +28,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     qv::setrulebrowserfactory([] { return new qv::WebEngineBrowser; });
+    qv::setalarmsoundfactory([] { return std::make_unique<qv::MultimediaAlarmSound>(); });
     qv::ConsoleStartup startup;
 
     // SIGTERM and SIGINT end the console the way the tray's "Exit" does, whatever dialog is open.
@@ -85,7 +89,9 @@ int main(int argc, char *argv[])
             qv::RuleToolsTour ruletools(parts.ruletools, screenshotFolder);
             QString error;
             qv::MaintenanceTour maintenance(window, screenshotFolder);
-            if (!tour.run(&error) || !ruletools.run(&error) || !maintenance.run(&error)) {
+            qv::AlarmTour alarm(window, parts.alerts, screenshotFolder);
+            if (!tour.run(&error) || !ruletools.run(&error) || !maintenance.run(&error) ||
+                !alarm.run(&error)) {
                 std::fprintf(stderr, "Quorvane: %s\n", qPrintable(error));
                 QCoreApplication::exit(1);
                 return;

@@ -39,6 +39,15 @@ void SimRun::start()
 
     m_controlStamp = QFileInfo(m_controlPath).lastModified();
     m_control = readSimControl(m_controlPath);
+    if (const DatabaseOutput output = readDatabaseOutput(m_options.confFile); output.configured) {
+        m_database = std::make_unique<AlertDatabaseWriter>();
+        QString error;
+        if (!m_database->open(output, &error)) {
+            say(QStringLiteral("FATAL ERROR: database: mysql_error: ") + error);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+            return;
+        }
+    }
     say(QStringLiteral("Running in IDS mode"));
     say(QString());
     say(QStringLiteral("        --== Initialization Complete ==--"));
@@ -109,6 +118,9 @@ void SimRun::writeAlert()
         return;
     }
     file.close();
+    QString error;
+    if (m_database && !m_database->write(alert, &error))
+        say(QStringLiteral("database: mysql_error: ") + error);
     ++m_written;
     m_lastAlertAt = m_clock.elapsed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "databaseoutput.h"
 #include "simcontrol.h"
 #include "simoptions.h"
 
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <memory>
 
 namespace qv {
 
@@ -39,6 +41,7 @@ private:
     // When a termination signal was seen, the time to end at; -1 before.
     qint64 m_endAt = -1;
     QTimer m_timer;
+    std::unique_ptr<AlertDatabaseWriter> m_database;
 };
 
 } // namespace qv

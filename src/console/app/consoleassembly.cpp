@@ -101,6 +101,7 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
         attackcheck->setEnabled(enabled);
     };
     attackcheck->steps().checksnortalive = [runner] { return runner->checksnortalive(); };
+    parts.alerts = installAlerts(window, session, apply, runner, attackcheck);
     parts.maintenance = installMaintenance(window, session, runner, apply, alertmailpending);
     window->hooks().stopDetection = [attackcheck] { attackcheck->setEnabled(false); };
     window->disableUnhandledCommands();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/app/installalerts.h"
 #include "console/app/installmaintenance.h"
 #include "console/base/consolesettings.h"
 #include "console/ruletools/referencetourl.h"
@@ -24,6 +25,7 @@ struct ConsoleParts
     SnortRunner *runner = nullptr;
     ServiceHandling *service = nullptr;
     AttackCheckTimer *attackcheck = nullptr;
+    AlertParts alerts;
     RuleToolsWindows ruletools;
     MaintenanceParts maintenance;
 };

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QThread>
@@ -209,11 +210,13 @@ void TestConsoleEndToEnd::enterRunnableConfiguration()
     click("setlogdirbutton");
     QCOMPARE(m_console->control<QLineEdit>("directorylogedit")->text(),
              m_console->path(QStringLiteral("log/alert.ids")));
-    // The alert detection page is not assembled: file monitoring is switched on in the settings,
-    // for the file the chooser above listed.
-    m_console->window->settings().Logtodir = true;
-    QCOMPARE(m_console->window->settings().monitoredFiles,
-             QStringList{m_console->path(QStringLiteral("log/alert.ids"))});
+    // The chooser above listed the alert log for file monitoring.
+    m_console->window->showpanel(5);
+    // File monitoring is on from the first start.
+    QVERIFY(m_console->control<QCheckBox>("logfiledetectcheckbox")->isChecked());
+    auto *monitored = m_console->control<QListWidget>("logfiledetectlist");
+    QCOMPARE(monitored->count(), 1);
+    QCOMPARE(monitored->item(0)->text(), m_console->path(QStringLiteral("log/alert.ids")));
 
     m_console->window->showpanel(2);
     m_console->control<QLineEdit>("idsrulesetedit")->setText(confPath());

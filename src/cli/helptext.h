@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+namespace qv::cli {
+
+QString helptext();
+
+} // namespace qv::cli

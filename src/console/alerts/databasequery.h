@@ -1,0 +1,23 @@
+#pragma once
+
+#include "console/alerts/databaseconnection.h"
+
+#include <QString>
+
+namespace qv {
+
+struct QueryAnswer
+{
+    bool ok = false;
+    QString value; // the first field of the first row, empty when there is no row
+    QString error; // the database layer's message when not ok
+};
+
+// Runs one query on a connection of its own (named connectionName, reused while the connection
+// fields stay the same) and gives the first field of the first row. Blocking: run it off the
+// user-interface thread. The connection belongs to the calling thread.
+QueryAnswer runFirstValueQuery(const QString &connectionName, const DatabaseConnection &connection,
+                               const QString &query);
+void closeQueryConnection(const QString &connectionName);
+
+} // namespace qv
