@@ -1,7 +1,7 @@
 # One compiler policy for every target of the project.
 add_library(qv_policy INTERFACE)
 target_compile_features(qv_policy INTERFACE cxx_std_20)
-target_compile_options(qv_policy INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(qv_policy INTERFACE -Wall -Wextra -Wpedantic -Winvalid-pch)
 target_compile_definitions(qv_policy INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
 if(QV_WERROR)
     target_compile_options(qv_policy INTERFACE -Werror)
