@@ -76,10 +76,8 @@ int main(int argc, char **argv)
         if (!file.open(QIODevice::ReadOnly))
             qFatal("cannot read the configuration");
         lines = 0;
-        while (!file.atEnd()) {
-            file.readLine();
+        while (!file.readLine().isEmpty())
             ++lines;
-        }
     });
     const double wc = bench::medianMs(11, [&] {
         QProcess process;
