@@ -3,14 +3,14 @@
 // each (this program started again in another mode), offscreen, from main() to the first idle
 // event loop; the whole process lifetime is printed too.
 
+#include "console/app/consoleassembly.h"
+#include "console/base/consolesettings.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/activitylogfile.h"
-#include "console/shell/consolesettings.h"
 #include "console/shell/settingsstore.h"
-#include "console/shell/ui/consoleassembly.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "support/benchclock.h"
 
 #include <QApplication>

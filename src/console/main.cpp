@@ -1,6 +1,6 @@
 #include "common/platform/settingstree.h"
 #include "common/platform/terminationsignals.h"
-#include "console/shell/ui/consoleassembly.h"
+#include "console/app/consoleassembly.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/mainwindow.h"

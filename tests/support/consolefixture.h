@@ -3,10 +3,10 @@
 // Header-only: the other files here are linked into logic-only tests that have no widgets, so
 // only ui tests include this.
 
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/ui/consolesession.h"
-#include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
 
 #include <QTemporaryDir>

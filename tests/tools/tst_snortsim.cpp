@@ -97,6 +97,35 @@ void TestSnortSim::configurationTest_data()
         << QByteArray("var RULE_PATH ../rules\n\ninclude $RULE_PATH/gone.rules\n") << ruleFiles
         << QStringLiteral("ERROR: @/etc/snort.conf(3) Unable to open rules file "
                           "\"@/etc/../rules/gone.rules\": No such file or directory.");
+    QTest::newRow("continued statements, typed variables, rules using them")
+        << QByteArray("ipvar HOME_NET 10.0.0.0/8\nportvar HTTP_PORTS [80,8080]\n"
+                      "var RULE_PATH ../rules\n"
+                      "preprocessor http_inspect: global \\\n    iis_unicode_map unicode.map 1252\n"
+                      "preprocessor http_inspect_server: server default \\\n"
+                      "    # the ports\n\n    ports { $HTTP_PORTS }\n"
+                      "include $RULE_PATH/local.rules\n")
+        << QStringList{QStringLiteral("rules/local.rules=alert tcp any any -> $HOME_NET "
+                                      "$HTTP_PORTS (msg:\"price $5\"; sid:1;)\n")}
+        << QString();
+    QTest::newRow("a stray backslash runs into the next statement")
+        << QByteArray("var HOME_NET any\npreprocessor http_inspect: global \\\n\n"
+                      "preprocessor http_inspect_server: server default\n")
+        << QStringList()
+        << QStringLiteral("ERROR: @/etc/snort.conf(2) the \\ at the end of the statement "
+                          "continues it into the next statement (line 4)");
+    QTest::newRow("a backslash at the end of the file")
+        << QByteArray("var HOME_NET any\nvar EXTERNAL_NET any \\\n") << QStringList()
+        << QStringLiteral("ERROR: @/etc/snort.conf(2) the \\ at the end of the statement "
+                          "continues it past the end of the file");
+    QTest::newRow("a rule uses a variable nobody defined")
+        << QByteArray("var HOME_NET any\ninclude ../rules/local.rules\n")
+        << QStringList{QStringLiteral("rules/local.rules=# web\nalert tcp any any -> $HOME_NET "
+                                      "$HTTP_PORTS (msg:\"web\"; sid:1;)\n")}
+        << QStringLiteral("ERROR: @/etc/snort.conf(2) @/etc/../rules/local.rules(2) Undefined "
+                          "variable name: HTTP_PORTS.");
+    QTest::newRow("a preprocessor uses a variable nobody defined")
+        << QByteArray("preprocessor portscan: $HOME_NET 4 3 portscan.log\n") << QStringList()
+        << QStringLiteral("ERROR: @/etc/snort.conf(1) Undefined variable name: HOME_NET.");
     QTest::newRow("unknown variable")
         << QByteArray("include $NOWHERE/local.rules\n") << ruleFiles
         << QStringLiteral("ERROR: @/etc/snort.conf(1) Unable to open rules file "

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/base/consolesettings.h"
 #include "console/runner/consoledisplay.h"
 #include "console/runner/snortservice.h"
-#include "console/shell/consolesettings.h"
 
 #include <QObject>
 #include <QString>

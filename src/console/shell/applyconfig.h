@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/base/consolesettings.h"
 #include "console/shell/configcheck.h"
-#include "console/shell/consolesettings.h"
 
 #include <QString>
 #include <QStringList>

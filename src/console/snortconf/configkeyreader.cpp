@@ -88,10 +88,18 @@ void readinlinekey(const ConfigLineParts &parts, TInlineSettings &settings)
 
 } // namespace
 
+QString modelconfigkey(const QString &key)
+{
+    if (key == QLatin1String("DISABLE_TCPOPT_TTCP_ALERTS"))
+        return QStringLiteral("DISABLE_TTCP_ALERTS");
+    return key;
+}
+
 void readconfigline(const QString &line, TDetectionOptions &detection,
                     TInlineSettings *inlinesettings)
 {
-    const ConfigLineParts parts = splitconfigline(line);
+    ConfigLineParts parts = splitconfigline(line);
+    parts.key = modelconfigkey(parts.key);
     if (readdetectionkey(parts, detection))
         return;
     if (inlinesettings)

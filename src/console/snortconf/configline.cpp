@@ -10,7 +10,6 @@ bool isblankorcontrol(QChar c)
 }
 
 const QLatin1String configWord("config");
-const QLatin1String varWord("var ");
 const QLatin1String preprocessorWord("preprocessor ");
 
 } // namespace
@@ -42,10 +41,23 @@ ConfigLineParts splitconfigline(const QString &line)
     return parts;
 }
 
-VarLineParts splitvarline(const QString &line)
+std::optional<TVarKeyword> varlinekeyword(const QString &line)
+{
+    if (line.startsWith(QLatin1String("var"), Qt::CaseInsensitive))
+        return TVarKeyword::var;
+    for (const TVarKeyword keyword : {TVarKeyword::ipvar, TVarKeyword::portvar}) {
+        const QString word = varkeywordtext(keyword);
+        if (line.size() > word.size() && line.startsWith(word, Qt::CaseInsensitive) &&
+            (line.at(word.size()) == u' ' || line.at(word.size()) == u'\t'))
+            return keyword;
+    }
+    return std::nullopt;
+}
+
+VarLineParts splitvarline(const QString &line, TVarKeyword keyword)
 {
     VarLineParts parts;
-    const qsizetype start = varWord.size();
+    const qsizetype start = varkeywordtext(keyword).size() + 1;
     if (line.size() <= start)
         return parts;
     const qsizetype blank = line.indexOf(QLatin1Char(' '), start);

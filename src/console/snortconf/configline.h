@@ -1,8 +1,11 @@
 #pragma once
 
+#include "console/snortconf/netvariable.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 namespace qv {
 
@@ -21,14 +24,18 @@ struct ConfigLineParts
 };
 ConfigLineParts splitconfigline(const QString &line);
 
-// "var NAME VALUE": the name runs from the fifth character up to the next blank, the value is
-// everything after that blank, unchanged.
+// The keyword of a variable line: a line beginning with "var" (any case) is a "var" line, as
+// ever; "ipvar" and "portvar" need a blank or tab after the keyword. None for other lines.
+std::optional<TVarKeyword> varlinekeyword(const QString &line);
+
+// "var NAME VALUE": the name runs from the character after the keyword and its blank up to the
+// next blank, the value is everything after that blank, unchanged.
 struct VarLineParts
 {
     QString name;
     QString value;
 };
-VarLineParts splitvarline(const QString &line);
+VarLineParts splitvarline(const QString &line, TVarKeyword keyword = TVarKeyword::var);
 
 // "preprocessor NAME: OPTIONS": the name in upper case from the fourteenth character up to the
 // first ":", the options trimmed (empty when there is no ":").

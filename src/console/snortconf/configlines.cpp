@@ -20,6 +20,13 @@ void TConfigLines::addcomments(std::initializer_list<const char *> texts)
         add(QLatin1String(text));
 }
 
+QStringList TConfigLines::lines() const
+{
+    QStringList result = QString::fromUtf8(m_text).split(QStringLiteral("\r\n"));
+    result.removeLast(); // the text ends with a line end
+    return result;
+}
+
 void TConfigLines::blank()
 {
     m_text += "\r\n";

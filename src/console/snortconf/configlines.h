@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 namespace qv {
@@ -20,6 +21,8 @@ public:
     void blank();
 
     const QByteArray &text() const { return m_text; }
+    // The lines added so far, without their line ends.
+    QStringList lines() const;
 
 private:
     QByteArray m_text;

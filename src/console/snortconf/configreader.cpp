@@ -2,6 +2,7 @@
 
 #include "console/snortconf/configkeyreader.h"
 #include "console/snortconf/configline.h"
+#include "console/snortconf/confrendering.h"
 #include "console/snortconf/inlinesettings.h"
 #include "console/snortconf/preprocessorreader.h"
 #include "console/snortconf/snortconfig.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringTokenizer>
 #include <algorithm>
 
 namespace qv {
@@ -44,7 +44,24 @@ TOutputKind outputkindofline(const QString &line)
     return TOutputKind::none;
 }
 
-// Reads the lines of one file into the model; keeps the state of the ruletype block.
+// What one statement belongs to in the model.
+struct StatementOwner
+{
+    TStatementOwner owner = TStatementOwner::kept;
+    int index = -1;
+    QString configkey;
+
+    void set(TStatementOwner what, int at)
+    {
+        // A line that passes several tests belongs to the first item it filled.
+        if (owner != TStatementOwner::kept)
+            return;
+        owner = what;
+        index = at;
+    }
+};
+
+// Reads the statements of one file into the model; keeps the state of the ruletype block.
 class LineReader
 {
 public:
@@ -52,14 +69,14 @@ public:
         : m_config(config), m_inlinesettings(inlinesettings)
     {}
 
-    void read(const QString &line);
+    StatementOwner read(const QString &line);
     void finish();
 
 private:
-    void readvarline(const QString &line);
+    void readvarline(const QString &line, TVarKeyword keyword);
     void readruletypeline(const QString &line);
     void readoutputline(const QString &line);
-    void readincludeline(const QString &line);
+    void readincludeline(const QString &line, StatementOwner &owner);
 
     TSnortConfig &m_config;
     TInlineSettings *m_inlinesettings;
@@ -67,34 +84,58 @@ private:
     bool m_blockopen = false;
 };
 
-void LineReader::read(const QString &line)
+StatementOwner LineReader::read(const QString &line)
 {
-    if (startswithword(line, QLatin1String("config")) && line != QLatin1String("config"))
+    StatementOwner owner;
+    if (startswithword(line, QLatin1String("config")) && line != QLatin1String("config")) {
         readconfigline(line, m_config.detection, m_inlinesettings);
-    if (startswithword(line, QLatin1String("var")))
-        readvarline(line);
-    if (startswithword(line, QLatin1String("preprocessor")))
-        readpreprocessorline(line, m_config);
+        owner.set(TStatementOwner::config, -1);
+        owner.configkey = modelconfigkey(splitconfigline(line).key);
+    }
+    if (const std::optional<TVarKeyword> keyword = varlinekeyword(line)) {
+        readvarline(line, *keyword);
+        owner.set(TStatementOwner::variable, int(m_config.netvarlist.size()) - 1);
+    }
+    if (startswithword(line, QLatin1String("preprocessor"))) {
+        if (const std::optional<TPreprocessor> known = readpreprocessorline(line, m_config))
+            owner.set(TStatementOwner::preprocessor, int(*known));
+        else
+            owner.set(TStatementOwner::unsupported, int(m_config.preunsupported.size()) - 1);
+    }
     const bool ruletype =
         startswithword(line, QLatin1String("ruletype")) && line.contains(QLatin1Char(' '));
-    if (ruletype)
+    if (ruletype) {
         readruletypeline(line);
+        owner.set(TStatementOwner::output, m_currentruletype);
+    }
 
     const bool comment = line.contains(QLatin1Char('#'));
     if (!comment) {
+        // The braces and type lines of a ruletype block are part of the ruletype.
+        if (m_blockopen && (line.contains(QLatin1Char('{')) || line.contains(QLatin1Char('}'))))
+            owner.set(TStatementOwner::output, m_currentruletype);
         if (line.contains(QLatin1Char('}')))
             m_blockopen = false;
         // The name of a ruletype such as "alertall" is no type line of its own.
         if (m_blockopen && !ruletype) {
-            if (line.contains(QLatin1String("TYPE LOG"), Qt::CaseInsensitive))
+            if (line.contains(QLatin1String("TYPE LOG"), Qt::CaseInsensitive)) {
                 m_config.outputtree.inserttypeline(m_currentruletype, QStringLiteral("type log"));
-            if (line.contains(QLatin1String("TYPE ALERT"), Qt::CaseInsensitive))
+                owner.set(TStatementOwner::output, m_currentruletype);
+            }
+            if (line.contains(QLatin1String("TYPE ALERT"), Qt::CaseInsensitive)) {
                 m_config.outputtree.inserttypeline(m_currentruletype, QStringLiteral("type alert"));
+                owner.set(TStatementOwner::output, m_currentruletype);
+            }
         }
-        if (startswithword(line, QLatin1String("output")))
+        if (startswithword(line, QLatin1String("output"))) {
             readoutputline(line);
+            owner.set(TStatementOwner::output, m_blockopen
+                                                   ? m_currentruletype
+                                                   : int(m_config.outputtree.items().size()) - 1);
+        }
     }
-    readincludeline(line);
+    readincludeline(line, owner);
+    return owner;
 }
 
 // The sorted lists are filled unsorted while reading and sorted once here, in the order the
@@ -110,11 +151,13 @@ void LineReader::finish()
     std::stable_sort(arphosts.begin(), arphosts.end(), before);
 }
 
-void LineReader::readvarline(const QString &line)
+// A port variable is no host: it is not offered as a monitored network of portscan.
+void LineReader::readvarline(const QString &line, TVarKeyword keyword)
 {
-    const VarLineParts parts = splitvarline(line);
-    m_config.netvarlist.append({parts.name, parts.value});
-    m_config.preprocessors.portscan.pscanhostchoices.append(QLatin1Char('$') + parts.name);
+    const VarLineParts parts = splitvarline(line, keyword);
+    m_config.netvarlist.append({parts.name, parts.value, keyword});
+    if (keyword != TVarKeyword::portvar)
+        m_config.preprocessors.portscan.pscanhostchoices.append(QLatin1Char('$') + parts.name);
 }
 
 void LineReader::readruletypeline(const QString &line)
@@ -133,7 +176,7 @@ void LineReader::readoutputline(const QString &line)
         m_config.outputtree.appendtoplevel(line, kind);
 }
 
-void LineReader::readincludeline(const QString &line)
+void LineReader::readincludeline(const QString &line, StatementOwner &owner)
 {
     // "include x.rules # note" is not a rule file; "#include x.rules" is a disabled one.
     if (line.indexOf(QLatin1Char('#')) > 0)
@@ -143,9 +186,15 @@ void LineReader::readincludeline(const QString &line)
     if (at < 0)
         return;
     const QString path = line.mid(at + includeWord.size());
-    if (path == m_config.ruleclassificationlabel || path.contains(QLatin1Char(' ')))
+    if (path == m_config.ruleclassificationlabel) {
+        if (!line.startsWith(QLatin1Char('#')))
+            owner.set(TStatementOwner::classification, -1);
+        return;
+    }
+    if (path.contains(QLatin1Char(' ')))
         return;
     m_config.idsrulefilelist.append({path, !line.startsWith(QLatin1Char('#'))});
+    owner.set(TStatementOwner::rulefile, int(m_config.idsrulefilelist.size()) - 1);
 }
 
 // The interface and the filter path stay: the file never names the interface, and names the
@@ -236,13 +285,28 @@ ReadConfResult readconf(const QString &confpath, TSnortConfig &config, const Rea
     }
 
     const QString text = QString::fromUtf8(content);
+    TConfDocument document;
+    const QList<TLogicalStatement> statements = splitstatements(text, document.lines);
+    document.statements.reserve(statements.size());
     LineReader reader(config, inlinesettings);
-    for (const QStringView rawline : QStringTokenizer(text, QLatin1Char('\n'))) {
-        const QString line = trimconfigline(rawline);
-        if (!line.isEmpty())
-            reader.read(line);
+    for (const TLogicalStatement &logical : statements) {
+        TConfStatement statement;
+        statement.firstline = logical.firstline;
+        statement.linecount = logical.linecount;
+        if (!logical.text.isEmpty()) {
+            const StatementOwner owner = reader.read(logical.text);
+            statement.owner = owner.owner;
+            statement.index = owner.index;
+            statement.configkey = owner.configkey;
+            if (!logical.comment)
+                statement.rank = statementrank(logical.text);
+        }
+        document.statements.append(std::move(statement));
     }
     reader.finish();
+    document.present = true;
+    document.snapshot = snapshotconf(config, inlinesettings);
+    config.document = std::move(document);
     Q_EMIT config.configurationread();
     return ReadConfResult::read;
 }

@@ -2,6 +2,8 @@
 
 #include "console/snortconf/configlines.h"
 #include "console/snortconf/configoption.h"
+#include "console/snortconf/confmerge.h"
+#include "console/snortconf/confrendering.h"
 #include "console/snortconf/preprocessorblocks.h"
 
 #include <QSaveFile>
@@ -38,31 +40,18 @@ void writevariables(const TSnortConfig &config, TConfigLines &lines)
 }
 
 // A ruletype with children becomes a "ruletype NAME" block with its children indented by one
-// blank; every other top-level item is its own line.
+// blank; every other top-level item is its own line. A block is closed before anything else at
+// the top level, also before the next ruletype: Snort would reject two blocks run together.
 void writeoutputs(const TSnortConfig &config, TConfigLines &lines)
 {
     lines.addcomments({"####################################################################",
                        "# Step #3: Configure output plugins", "#",
                        "# General configuration for output plugins is of the form:", "#",
                        "# output <name_of_plugin>: <configuration_options>"});
-    bool blockopen = false;
     for (const TOutputItem &item : config.outputtree.items()) {
-        // A block still open is closed before anything else at the top level, also before the
-        // next ruletype: Snort would reject two blocks run together.
-        if (blockopen)
-            lines.add(QLatin1String(" }"));
-        blockopen = !item.children.isEmpty();
-        if (!blockopen) {
-            lines.add(item.text);
-            continue;
-        }
-        lines.add(QStringLiteral("ruletype ") + item.text);
-        lines.add(QLatin1String(" {"));
-        for (const TOutputItem &child : item.children)
-            lines.add(u' ' + child.text);
+        for (const QString &line : outputitemlines(item))
+            lines.add(line);
     }
-    if (blockopen)
-        lines.add(QLatin1String(" }"));
     lines.blank();
 }
 
@@ -99,6 +88,8 @@ void writerulefiles(const TSnortConfig &config, TConfigLines &lines)
 
 QByteArray buildconf(const TSnortConfig &config, const TInlineSettings &settings)
 {
+    if (config.document.present)
+        return mergeconf(config, settings);
     TConfigLines lines;
     writeheader(lines);
     writeconfigoptions(config, settings, lines);

@@ -10,9 +10,10 @@
 
 namespace qv {
 
-// The text of Snort's configuration file for the model and the inline settings: seven sections
-// (header, configuration options, variables, preprocessors, output plugins, rule-set remarks,
-// classification and rule files), UTF-8, every line ended by CR LF.
+// The text of Snort's configuration file for the model and the inline settings, UTF-8, every line
+// ended by CR LF. A model read from a file writes that file back with the model's changes made in
+// place (mergeconf); otherwise the file has seven sections (header, configuration options,
+// variables, preprocessors, output plugins, rule-set remarks, classification and rule files).
 QByteArray buildconf(const TSnortConfig &config, const TInlineSettings &settings);
 
 // Writes the configuration file at idsrulesetedit whole and atomically, then always calls reload

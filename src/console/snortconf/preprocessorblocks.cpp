@@ -318,55 +318,61 @@ void portscan2(const TPortscan2Options &o, TConfigLines &lines)
     lines.add(QStringLiteral("preprocessor portscan2-ignorehosts: ") + o.preport2ignoreedit);
 }
 
+// The block of one enabled preprocessor: explanatory comments and its line(s).
+void writeblock(const TSnortConfig &config, TPreprocessor preprocessor, TConfigLines &lines)
+{
+    const TPreprocessorOptions &p = config.preprocessors;
+    switch (preprocessor) {
+    case TPreprocessor::frag2:
+        frag2(p.frag2, lines);
+        break;
+    case TPreprocessor::stream4:
+        stream4(p.stream4, lines);
+        break;
+    case TPreprocessor::stream4_reassemble:
+        stream4reassemble(p.stream4_reassemble, lines);
+        break;
+    case TPreprocessor::http_decode:
+        httpdecode(p.http_decode, lines);
+        break;
+    case TPreprocessor::rpc_decode:
+        rpcdecode(p.rpc_decode, lines);
+        break;
+    case TPreprocessor::bo:
+        bo(p.bo, lines);
+        break;
+    case TPreprocessor::telnet_decode:
+        telnetdecode(lines);
+        break;
+    case TPreprocessor::portscan:
+        portscan(p.portscan, lines);
+        break;
+    case TPreprocessor::arpspoof:
+        arpspoof(p.arpspoof, lines);
+        break;
+    case TPreprocessor::asn1_decode:
+        asn1decode(lines);
+        break;
+    case TPreprocessor::fnord:
+        fnord(lines);
+        break;
+    case TPreprocessor::conversation:
+        conversation(p.conversation, lines);
+        break;
+    case TPreprocessor::portscan2:
+        portscan2(p.portscan2, lines);
+        break;
+    }
+}
+
 } // namespace
 
 void writepreprocessors(const TSnortConfig &config, TConfigLines &lines)
 {
-    const TPreprocessorOptions &p = config.preprocessors;
     for (const TPreprocessor preprocessor : allpreprocessors) {
         if (!config.isenabled(preprocessor))
             continue;
-        switch (preprocessor) {
-        case TPreprocessor::frag2:
-            frag2(p.frag2, lines);
-            break;
-        case TPreprocessor::stream4:
-            stream4(p.stream4, lines);
-            break;
-        case TPreprocessor::stream4_reassemble:
-            stream4reassemble(p.stream4_reassemble, lines);
-            break;
-        case TPreprocessor::http_decode:
-            httpdecode(p.http_decode, lines);
-            break;
-        case TPreprocessor::rpc_decode:
-            rpcdecode(p.rpc_decode, lines);
-            break;
-        case TPreprocessor::bo:
-            bo(p.bo, lines);
-            break;
-        case TPreprocessor::telnet_decode:
-            telnetdecode(lines);
-            break;
-        case TPreprocessor::portscan:
-            portscan(p.portscan, lines);
-            break;
-        case TPreprocessor::arpspoof:
-            arpspoof(p.arpspoof, lines);
-            break;
-        case TPreprocessor::asn1_decode:
-            asn1decode(lines);
-            break;
-        case TPreprocessor::fnord:
-            fnord(lines);
-            break;
-        case TPreprocessor::conversation:
-            conversation(p.conversation, lines);
-            break;
-        case TPreprocessor::portscan2:
-            portscan2(p.portscan2, lines);
-            break;
-        }
+        writeblock(config, preprocessor, lines);
         lines.blank();
     }
     for (const QString &line : config.preunsupported) {
@@ -374,6 +380,20 @@ void writepreprocessors(const TSnortConfig &config, TConfigLines &lines)
             lines.add(line);
     }
     lines.blank();
+}
+
+QStringList preprocessorlines(const TSnortConfig &config, TPreprocessor preprocessor)
+{
+    if (!config.isenabled(preprocessor))
+        return {};
+    TConfigLines block;
+    writeblock(config, preprocessor, block);
+    QStringList statements;
+    for (const QString &line : block.lines()) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            statements.append(line);
+    }
+    return statements;
 }
 
 } // namespace qv

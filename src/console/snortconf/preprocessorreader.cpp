@@ -3,6 +3,8 @@
 #include "console/snortconf/configline.h"
 #include "console/snortconf/snortconfig.h"
 
+#include <QHash>
+
 namespace qv {
 
 namespace {
@@ -223,6 +225,30 @@ void readportscan2options(const QString &options, TPortscan2Options &portscan2)
     }
 }
 
+// The preprocessor whose record a line of this (known) name fills.
+TPreprocessor preprocessorofline(const QString &name)
+{
+    static const QHash<QString, TPreprocessor> byname = {
+        {QStringLiteral("FRAG2"), TPreprocessor::frag2},
+        {QStringLiteral("STREAM4"), TPreprocessor::stream4},
+        {QStringLiteral("STREAM4_REASSEMBLE"), TPreprocessor::stream4_reassemble},
+        {QStringLiteral("HTTP_DECODE"), TPreprocessor::http_decode},
+        {QStringLiteral("RPC_DECODE"), TPreprocessor::rpc_decode},
+        {QStringLiteral("BO"), TPreprocessor::bo},
+        {QStringLiteral("TELNET_DECODE"), TPreprocessor::telnet_decode},
+        {QStringLiteral("ASN1_DECODE"), TPreprocessor::asn1_decode},
+        {QStringLiteral("FNORD"), TPreprocessor::fnord},
+        {QStringLiteral("PORTSCAN"), TPreprocessor::portscan},
+        {QStringLiteral("PORTSCAN-IGNOREHOSTS"), TPreprocessor::portscan},
+        {QStringLiteral("ARPSPOOF"), TPreprocessor::arpspoof},
+        {QStringLiteral("ARPSPOOF_DETECT_HOST"), TPreprocessor::arpspoof},
+        {QStringLiteral("CONVERSATION"), TPreprocessor::conversation},
+        {QStringLiteral("PORTSCAN2"), TPreprocessor::portscan2},
+        {QStringLiteral("PORTSCAN2-IGNOREHOSTS"), TPreprocessor::portscan2},
+    };
+    return byname.value(name);
+}
+
 void readstream4reassemble(const QString &options, TSnortConfig &config)
 {
     if (!config.isenabled(TPreprocessor::stream4)) {
@@ -239,7 +265,7 @@ void readstream4reassemble(const QString &options, TSnortConfig &config)
 
 } // namespace
 
-void readpreprocessorline(const QString &line, TSnortConfig &config)
+std::optional<TPreprocessor> readpreprocessorline(const QString &line, TSnortConfig &config)
 {
     const PreprocessorLineParts parts = splitpreprocessorline(line);
     const QString &name = parts.name;
@@ -306,7 +332,9 @@ void readpreprocessorline(const QString &line, TSnortConfig &config)
             records.portscan2.preport2ignoreedit = options;
     } else {
         config.preunsupported.append(line);
+        return std::nullopt;
     }
+    return preprocessorofline(name);
 }
 
 } // namespace qv

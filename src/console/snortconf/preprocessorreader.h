@@ -1,6 +1,9 @@
 #pragma once
 
+#include "console/snortconf/preprocessors.h"
+
 #include <QString>
+#include <optional>
 
 namespace qv {
 
@@ -11,6 +14,7 @@ class TSnortConfig;
 // from the line; lines of other preprocessors are kept verbatim as unsupported lines. The portscan
 // host choice and ARP host entries are appended unsorted: the caller sorts those lists once after
 // the last line (sorting at every insertion would make reading a long file quadratic).
-void readpreprocessorline(const QString &line, TSnortConfig &config);
+// Returns the preprocessor the line configures, or none for an unsupported line.
+std::optional<TPreprocessor> readpreprocessorline(const QString &line, TSnortConfig &config);
 
 } // namespace qv

@@ -137,6 +137,7 @@ void TSnortConfig::clearforreading()
     preunsupported.clear();
     outputtree.clear();
     idsrulefilelist.clear();
+    document.clear();
 }
 
 void TSnortConfig::addpscanhostchoice(const QString &choice)

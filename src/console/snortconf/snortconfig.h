@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/snortconf/confdocument.h"
 #include "console/snortconf/detectionoptions.h"
 #include "console/snortconf/netvariable.h"
 #include "console/snortconf/outputtree.h"
@@ -54,6 +55,9 @@ public:
     TOutputTree outputtree;
     QString ruleclassificationlabel; // as written after "include "; may be empty
     QList<TRuleFileEntry> idsrulefilelist;
+    // The file the model was read from, kept so that the writer can write back what the model
+    // does not own as it was; empty until a file is read.
+    TConfDocument document;
 
     // Change marking. changeobject enables Apply (settingschanged); dowriteconf also sets
     // wizardchanged, which makes the next apply rewrite the configuration file.
@@ -80,8 +84,8 @@ public:
     // Every switch off and every option emptied; the statistics format choice is kept.
     void clearpreprocessors();
     // Empties what a configuration file fills before it is read: variables, preprocessors
-    // (clearpreprocessors), unsupported lines, output tree and rule files. Detection options,
-    // classification file and version stay.
+    // (clearpreprocessors), unsupported lines, output tree, rule files and the document of the
+    // file read before. Detection options, classification file and version stay.
     void clearforreading();
     // Keeps the portscan host choices sorted.
     void addpscanhostchoice(const QString &choice);

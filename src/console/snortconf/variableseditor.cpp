@@ -34,7 +34,11 @@ bool TVariablesEditor::acceptvar(const TVariableEdit &form)
 {
     if (!isopen())
         return false;
-    m_config.netvarlist[m_row] = form.variable();
+    // The form edits name and value; an ipvar or portvar stays one.
+    TNetVariable &variable = m_config.netvarlist[m_row];
+    const TVarKeyword keyword = variable.keyword;
+    variable = form.variable();
+    variable.keyword = keyword;
     cancelvarset();
     m_config.dowriteconf();
     return true;

@@ -1,5 +1,5 @@
+#include "console/base/consolesettings.h"
 #include "console/shell/configcheck.h"
-#include "console/shell/consolesettings.h"
 #include "console/snortconf/snortconfig.h"
 
 #include <QSet>

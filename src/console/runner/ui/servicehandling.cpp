@@ -1,16 +1,14 @@
 #include "servicehandling.h"
 
 #include "common/platform/cwinsrvc.h"
-#include "console/runner/snortrunner.h"
+#include "console/base/consolesettings.h"
+#include "console/base/ui/messagebox.h"
 #include "console/runner/snortservice.h"
 #include "console/runner/ui/serviceconsole.h"
-#include "console/shell/ui/consolesession.h"
-#include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 
-#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QWidget>
 
 namespace qv {
 
@@ -33,10 +31,15 @@ void waitShowing(ServiceConsole &console, int milliseconds)
 
 } // namespace
 
-ServiceHandling::ServiceHandling(TForm1 *window, ConsoleSession *session)
-    : QObject(window), m_window(window), m_session(session)
+ServiceHandling::ServiceHandling(const TConsoleSettings *settings, QWidget *window)
+    : QObject(window), m_settings(settings), m_window(window)
 {
     setObjectName(QLatin1String(handlingName));
+}
+
+ServiceHandling::Hooks &ServiceHandling::hooks()
+{
+    return m_hooks;
 }
 
 void ServiceHandling::setPause(std::function<void(int)> pause)
@@ -46,14 +49,14 @@ void ServiceHandling::setPause(std::function<void(int)> pause)
 
 void ServiceHandling::applyservice()
 {
-    if (m_window->settings().Snortservice)
+    if (m_settings->Snortservice)
         installsnortservice();
     serviceautostart(QString(), snortServiceName());
 }
 
 void ServiceHandling::installsnortservice()
 {
-    const TConsoleSettings &settings = m_window->settings();
+    const TConsoleSettings &settings = *m_settings;
     QString error;
     const std::optional<ServiceDefinition> definition =
         snortServiceDefinition(settings.Snortexeedit, settings.Commandline, &error);
@@ -74,10 +77,8 @@ void ServiceHandling::installsnortservice()
 
 void ServiceHandling::uninstsnortservice()
 {
-    if (servicerunning(QString(), snortServiceName())) {
-        m_window->setSnortControlCaption(SnortRunner::StopCaption);
-        m_session->snortcontrol();
-    }
+    if (servicerunning(QString(), snortServiceName()) && m_hooks.stopRunningSnort)
+        m_hooks.stopRunningSnort();
 
     ServiceConsole console(QStringLiteral("|> Quorvane Snort service uninstall <|"), m_window);
     console.show();
@@ -99,26 +100,18 @@ void ServiceHandling::uninstsnortservice()
 
 void ServiceHandling::servicebuttonclick()
 {
-    if (!m_window->settings().configapplied) {
-        m_window->shownotapplied();
+    if (!m_settings->configapplied) {
+        if (m_hooks.shownotapplied)
+            m_hooks.shownotapplied();
         return;
     }
-    const auto *box = m_window->findChild<QCheckBox *>(QStringLiteral("snortservicebox"));
-    if (box && !box->isChecked())
+    if (m_hooks.serviceModeChecked && !m_hooks.serviceModeChecked())
         uninstsnortservice();
-    m_window->enableapply();
+    if (m_hooks.enableapply)
+        m_hooks.enableapply();
 }
 
-ServiceHandling *installServiceControl(TForm1 *window, ConsoleSession *session)
-{
-    auto *handling = new ServiceHandling(window, session);
-    // A load or the Snort 1.7 choice that changes the box runs the handler as a click does.
-    if (auto *box = window->findChild<QCheckBox *>(QStringLiteral("snortservicebox")))
-        QObject::connect(box, &QCheckBox::toggled, handling, &ServiceHandling::servicebuttonclick);
-    return handling;
-}
-
-ServiceHandling *serviceHandling(TForm1 *window)
+ServiceHandling *serviceHandling(QWidget *window)
 {
     return window->findChild<ServiceHandling *>(QLatin1String(handlingName),
                                                 Qt::FindDirectChildrenOnly);

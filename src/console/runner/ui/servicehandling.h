@@ -4,10 +4,11 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 namespace qv {
 
-class ConsoleSession;
-class TForm1;
+struct TConsoleSettings;
 
 // The console's handling of the Snort service: installing it at Apply in service mode, removing
 // it when service mode is switched off, and setting it to start automatically. The installation
@@ -17,9 +18,26 @@ class ServiceHandling : public QObject
     Q_OBJECT
 
 public:
+    // What the handling asks of the rest of the console; empty hooks do nothing (and a missing
+    // serviceModeChecked counts as a checked box).
+    struct Hooks
+    {
+        // Stops the running Snort through the console's start/stop toggle, before its service
+        // is removed.
+        std::function<void()> stopRunningSnort;
+        std::function<void()> shownotapplied;
+        std::function<void()> enableapply;
+        // Whether the "Snort service mode" box of page 1 is checked.
+        std::function<bool()> serviceModeChecked;
+    };
+
     static constexpr int RemovalPause = 5000;
 
-    ServiceHandling(TForm1 *window, ConsoleSession *session);
+    // settings: the applied settings of the window, which owns the handling and parents its
+    // console windows and message boxes.
+    ServiceHandling(const TConsoleSettings *settings, QWidget *window);
+
+    Hooks &hooks();
 
     // Apply's service steps, after the settings were saved: in service mode the service is
     // reinstalled (removed, then installed with the applied command line); then, in every mode,
@@ -40,15 +58,13 @@ signals:
     void consoleClosed(const QString &title, const QStringList &lines);
 
 private:
-    TForm1 *m_window;
-    ConsoleSession *m_session;
+    const TConsoleSettings *m_settings;
+    QWidget *m_window;
+    Hooks m_hooks;
     std::function<void(int)> m_pause;
 };
 
-// Creates the service handling for the window and connects the page 1 box "Snort service mode"
-// to it.
-ServiceHandling *installServiceControl(TForm1 *window, ConsoleSession *session);
 // The service handling installed on the window, nullptr when none is.
-ServiceHandling *serviceHandling(TForm1 *window);
+ServiceHandling *serviceHandling(QWidget *window);
 
 } // namespace qv

@@ -1,7 +1,7 @@
 #include "snortexechooser.h"
 
-#include "console/shell/startfolder.h"
-#include "console/shell/ui/filedialog.h"
+#include "console/base/startfolder.h"
+#include "console/base/ui/filedialog.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

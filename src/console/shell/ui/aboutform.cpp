@@ -1,7 +1,7 @@
 #include "aboutform.h"
 
+#include "console/base/productinfo.h"
 #include "emblem.h"
-#include "productinfo.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

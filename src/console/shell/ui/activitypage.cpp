@@ -1,8 +1,8 @@
 #include "activitypage.h"
 
+#include "console/base/consolesettings.h"
 #include "console/shell/activitylog.h"
 #include "console/shell/activitylogsortmodel.h"
-#include "console/shell/consolesettings.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "configpage.h"
 
-#include "console/shell/consolesettings.h"
+#include "console/base/consolesettings.h"
 #include "console/shell/logpathchoice.h"
 
 #include <QButtonGroup>

@@ -1,12 +1,12 @@
 #include "console/shell/ui/configpagebuttons.h"
 
+#include "console/base/pagenumbers.h"
+#include "console/base/startfolder.h"
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/logpathchoice.h"
-#include "console/shell/pagenumbers.h"
-#include "console/shell/startfolder.h"
 #include "console/shell/ui/configpage.h"
-#include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
 #include "console/shell/ui/consolesession.h"
 
 #include "common/platform/secretbox.h"
+#include "console/base/pagenumbers.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/activitylog.h"
 #include "console/shell/inlinesettingsmapping.h"
-#include "console/shell/pagenumbers.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/activitypage.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/snortconf/configreader.h"
 #include "console/snortconf/snortconfig.h"
 

@@ -1,7 +1,7 @@
 #include "consoletray.h"
 
+#include "console/base/productinfo.h"
 #include "emblem.h"
-#include "productinfo.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "idssplash.h"
 
+#include "console/base/productinfo.h"
 #include "emblem.h"
-#include "productinfo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 
 #include "aboutform.h"
 #include "configpage.h"
+#include "console/base/pagenumbers.h"
+#include "console/base/productinfo.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/consolepages.h"
-#include "console/shell/pagenumbers.h"
 #include "consoletray.h"
-#include "messagebox.h"
 #include "navigationbar.h"
-#include "productinfo.h"
 #include "titlestrip.h"
 
 #include <QAction>
@@ -257,7 +257,7 @@ QWidget *TForm1::buildPageArea()
     layout->addWidget(pages, 1);
 
     m_configPage = new ConfigPage;
-    setPageContent(1, m_configPage);
+    setPageContent(pagenumber::Configuration, m_configPage);
     connect(m_configPage, &ConfigPage::changed, this, &TForm1::enableapply);
     return area;
 }

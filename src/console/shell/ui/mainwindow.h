@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/shell/consolesettings.h"
+#include "console/base/consolesettings.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,5 +1,7 @@
 #include "navigationbar.h"
 
+#include "console/base/pagenumbers.h"
+
 #include <QHeaderView>
 #include <QLinearGradient>
 #include <QPainter>
@@ -48,23 +50,27 @@ NavigationBar::NavigationBar(QWidget *parent)
     setIconSize(QSize(10, 10));
     setExpandsOnDoubleClick(false);
 
-    addGroup(QStringLiteral("General"), {{QStringLiteral("Configuration"), 1},
-                                         {QStringLiteral("Snort options"), 2},
-                                         {QStringLiteral("Activity log"), 91},
-                                         {QStringLiteral("Overview"), 9}});
-    addGroup(QStringLiteral("Wizards"), {{QStringLiteral("Network variables"), 21},
-                                         {QStringLiteral("Preprocessors"), 22},
-                                         {QStringLiteral("Output plugins"), 23},
-                                         {QStringLiteral("Rules/Signatures"), 24},
-                                         {QStringLiteral("Online update"), 25}});
-    addGroup(QStringLiteral("Logs"),
-             {{QStringLiteral("Options"), 3}, {QStringLiteral("Log rotation"), 4}});
-    addGroup(QStringLiteral("Alerts"), {{QStringLiteral("Alert detection"), 5},
-                                        {QStringLiteral("Alert notification"), 6},
-                                        {QStringLiteral("AlertMail"), 7}});
-    addGroup(QStringLiteral("Explorer"), {{QStringLiteral("Explorer"), 13},
-                                          {QStringLiteral("Log folder"), 11},
-                                          {QStringLiteral("Backup folder"), 12}});
+    addGroup(QStringLiteral("General"),
+             {{QStringLiteral("Configuration"), pagenumber::Configuration},
+              {QStringLiteral("Snort options"), pagenumber::SnortOptions},
+              {QStringLiteral("Activity log"), pagenumber::ActivityLog},
+              {QStringLiteral("Overview"), pagenumber::Overview}});
+    addGroup(QStringLiteral("Wizards"),
+             {{QStringLiteral("Network variables"), pagenumber::Variables},
+              {QStringLiteral("Preprocessors"), pagenumber::Preprocessors},
+              {QStringLiteral("Output plugins"), pagenumber::OutputPlugins},
+              {QStringLiteral("Rules/Signatures"), pagenumber::RulesWizard},
+              {QStringLiteral("Online update"), pagenumber::OnlineUpdate}});
+    addGroup(QStringLiteral("Logs"), {{QStringLiteral("Options"), pagenumber::Parameters},
+                                      {QStringLiteral("Log rotation"), pagenumber::LogRotation}});
+    addGroup(QStringLiteral("Alerts"),
+             {{QStringLiteral("Alert detection"), pagenumber::AlertDetection},
+              {QStringLiteral("Alert notification"), pagenumber::AlertNotification},
+              {QStringLiteral("AlertMail"), pagenumber::AlertMail}});
+    addGroup(QStringLiteral("Explorer"),
+             {{QStringLiteral("Explorer"), pagenumber::Explorer},
+              {QStringLiteral("Log folder"), pagenumber::LogFolder},
+              {QStringLiteral("Backup folder"), pagenumber::BackupFolder}});
     expandAll();
     for (int i = 0; i < topLevelItemCount(); ++i)
         updateGroupIcon(topLevelItem(i));

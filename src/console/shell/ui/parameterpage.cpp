@@ -1,9 +1,9 @@
 #include "console/shell/ui/parameterpage.h"
 
-#include "console/shell/consolesettings.h"
+#include "console/base/consolesettings.h"
+#include "console/base/startfolder.h"
+#include "console/base/ui/filedialog.h"
 #include "console/shell/numberfields.h"
-#include "console/shell/startfolder.h"
-#include "console/shell/ui/filedialog.h"
 #include "console/shell/versionoptions.h"
 #include "console/snortconf/snortconfig.h"
 

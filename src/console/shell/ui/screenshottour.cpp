@@ -1,6 +1,7 @@
 #include "screenshottour.h"
 
 #include "aboutform.h"
+#include "console/base/pagenumbers.h"
 #include "consoletray.h"
 #include "emblem.h"
 #include "idssplash.h"
@@ -44,7 +45,7 @@ bool ScreenshotTour::run(QString *error)
         if (!save(m_window->grab(), name, error))
             return false;
     }
-    m_window->showpanel(1);
+    m_window->showpanel(pagenumber::Configuration);
 
     QMenu *menu = m_window->tray()->menu();
     menu->popup(m_window->mapToGlobal(QPoint(200, 120)));

@@ -1,6 +1,6 @@
 #include "console/snortconf/ui/outputformwidgets.h"
 
-#include "console/snortconf/ui/namedbutton.h"
+#include "console/base/ui/namedbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "console/snortconf/ui/outputwizardpage.h"
 
-#include "console/shell/ui/messagebox.h"
+#include "console/base/ui/messagebox.h"
+#include "console/base/ui/namedbutton.h"
 #include "console/snortconf/outputformfill.h"
 #include "console/snortconf/snortconfig.h"
-#include "console/snortconf/ui/namedbutton.h"
 #include "console/snortconf/ui/outputcsvform.h"
 #include "console/snortconf/ui/outputdatabaseform.h"
 #include "console/snortconf/ui/outputfileform.h"

@@ -1,9 +1,9 @@
 #include "console/snortconf/ui/ruleseteditorpage.h"
 
-#include "console/shell/consolesettings.h"
-#include "console/shell/startfolder.h"
-#include "console/shell/ui/filedialog.h"
-#include "console/shell/ui/messagebox.h"
+#include "console/base/consolesettings.h"
+#include "console/base/startfolder.h"
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
 
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "console/snortconf/ui/ruleswizardpage.h"
 
-#include "console/shell/consolesettings.h"
-#include "console/shell/ui/filedialog.h"
+#include "console/base/consolesettings.h"
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/namedbutton.h"
+#include "console/base/ui/selectedrows.h"
+#include "console/base/ui/updownspin.h"
 #include "console/snortconf/snortconfig.h"
-#include "console/snortconf/ui/namedbutton.h"
-#include "console/snortconf/ui/selectedrows.h"
-#include "console/snortconf/ui/updownspin.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

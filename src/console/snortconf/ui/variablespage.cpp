@@ -1,12 +1,12 @@
 #include "console/snortconf/ui/variablespage.h"
 
 #include "common/platform/localaddresses.h"
+#include "console/base/ui/moveitem.h"
+#include "console/base/ui/namedbutton.h"
+#include "console/base/ui/selectedrows.h"
+#include "console/base/ui/updownspin.h"
 #include "console/snortconf/cidrtable.h"
 #include "console/snortconf/snortconfig.h"
-#include "console/snortconf/ui/moveitem.h"
-#include "console/snortconf/ui/namedbutton.h"
-#include "console/snortconf/ui/selectedrows.h"
-#include "console/snortconf/ui/updownspin.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,6 +21,22 @@
 #include <QVBoxLayout>
 
 namespace qv {
+
+namespace {
+
+// A typed variable (ipvar, portvar) says so when the pointer rests on its row; it is written back
+// with its own keyword.
+void showkeyword(QTreeWidgetItem *item, const TNetVariable &variable)
+{
+    const QString tip =
+        variable.keyword == TVarKeyword::var
+            ? QString()
+            : QStringLiteral("Defined with \"%1\"").arg(varkeywordtext(variable.keyword));
+    item->setToolTip(0, tip);
+    item->setToolTip(1, tip);
+}
+
+} // namespace
 
 VariablesPage::VariablesPage(TSnortConfig *config, QWidget *parent)
     : QWidget(parent), m_config(config), m_editor(*config), m_addresses(&getlocaladdresses)
@@ -182,8 +198,11 @@ void VariablesPage::showvariables()
     const QList<int> selected = selectedrows();
     m_netvarlist->clear();
     QList<QTreeWidgetItem *> items;
-    for (const TNetVariable &variable : std::as_const(m_config->netvarlist))
-        items.append(new QTreeWidgetItem({variable.name, variable.value}));
+    for (const TNetVariable &variable : std::as_const(m_config->netvarlist)) {
+        auto *item = new QTreeWidgetItem({variable.name, variable.value});
+        showkeyword(item, variable);
+        items.append(item);
+    }
     m_netvarlist->addTopLevelItems(items);
     for (const int row : selected) {
         if (QTreeWidgetItem *item = m_netvarlist->topLevelItem(row))
@@ -243,6 +262,7 @@ void VariablesPage::acceptvar()
         const TNetVariable &variable = m_config->netvarlist.at(row);
         item->setText(0, variable.name);
         item->setText(1, variable.value);
+        showkeyword(item, variable);
     }
 }
 

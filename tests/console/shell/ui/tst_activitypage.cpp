@@ -1,7 +1,7 @@
+#include "console/base/consolesettings.h"
 #include "console/shell/activitylog.h"
 #include "console/shell/activitylogfile.h"
 #include "console/shell/activitylogsortmodel.h"
-#include "console/shell/consolesettings.h"
 #include "console/shell/ui/activitypage.h"
 
 #include <QCheckBox>

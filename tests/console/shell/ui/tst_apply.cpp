@@ -1,11 +1,11 @@
 #include "common/platform/inifile.h"
+#include "console/app/installapply.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/activitylog.h"
 #include "console/shell/configerrors.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/applycontroller.h"
-#include "console/shell/ui/installapply.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
 #include "support/consolefixture.h"
 

@@ -1,4 +1,4 @@
-#include "console/shell/consolesettings.h"
+#include "console/base/consolesettings.h"
 #include "console/shell/ui/configpage.h"
 
 #include <QCheckBox>

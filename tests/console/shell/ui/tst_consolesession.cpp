@@ -1,8 +1,8 @@
 #include "common/platform/settingstree.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/activitylog.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
 #include "support/consolefixture.h"
 

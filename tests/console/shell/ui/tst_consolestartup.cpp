@@ -1,10 +1,10 @@
 #include "common/platform/runninglock.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/consoletray.h"
 #include "console/shell/ui/idssplash.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
+#include "console/base/ui/messagebox.h"
 #include "console/shell/ui/aboutform.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/consoletray.h"
 #include "console/shell/ui/emblem.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/shell/ui/navigationbar.h"
 
 #include <QAction>

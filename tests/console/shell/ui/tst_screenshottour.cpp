@@ -1,6 +1,6 @@
+#include "console/base/ui/messagebox.h"
 #include "console/shell/ui/consoletray.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/shell/ui/screenshottour.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
+#include "console/app/consoleassembly.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/activitylog.h"
 #include "console/shell/activitylogfile.h"
 #include "console/shell/settingsstore.h"
-#include "console/shell/ui/consoleassembly.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "console/shell/ui/messagebox.h"
+#include "console/app/installruleswizard.h"
+#include "console/base/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
-#include "console/snortconf/ui/installruleswizard.h"
 #include "support/consolefixture.h"
 
 #include <QFile>

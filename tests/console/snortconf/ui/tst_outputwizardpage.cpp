@@ -1,9 +1,9 @@
+#include "console/app/installoutputwizard.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/snortconf/configreader.h"
 #include "console/snortconf/snortconfig.h"
-#include "console/snortconf/ui/installoutputwizard.h"
 #include "console/snortconf/ui/outputwizardpage.h"
 #include "support/consolefixture.h"
 

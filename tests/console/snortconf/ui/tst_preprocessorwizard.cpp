@@ -1,8 +1,8 @@
+#include "console/app/installpreprocessorwizard.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/snortconf/snortconfig.h"
-#include "console/snortconf/ui/installpreprocessorwizard.h"
 #include "console/snortconf/ui/preprocessorwizard.h"
 #include "support/consolefixture.h"
 

@@ -1,10 +1,10 @@
-#include "console/shell/consolesettings.h"
+#include "console/app/installvariableswizard.h"
+#include "console/base/consolesettings.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/snortconf/cidrtable.h"
 #include "console/snortconf/snortconfig.h"
-#include "console/snortconf/ui/installvariableswizard.h"
 #include "console/snortconf/ui/variablespage.h"
 #include "support/consolefixture.h"
 

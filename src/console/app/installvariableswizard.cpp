@@ -1,6 +1,6 @@
-#include "console/snortconf/ui/installvariableswizard.h"
+#include "console/app/installvariableswizard.h"
 
-#include "console/shell/pagenumbers.h"
+#include "console/base/pagenumbers.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/snortconf/ui/variablespage.h"

@@ -1,4 +1,4 @@
-#include "console/snortconf/ui/namedbutton.h"
+#include "console/base/ui/namedbutton.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
-#include "messagebox.h"
+#include "console/base/ui/messagebox.h"
 
-#include "productinfo.h"
+#include "console/base/productinfo.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "console/snortconf/ui/moveitem.h"
+#include "console/base/ui/moveitem.h"
 
 #include <QTreeWidget>
 

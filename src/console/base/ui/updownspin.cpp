@@ -1,4 +1,4 @@
-#include "console/snortconf/ui/updownspin.h"
+#include "console/base/ui/updownspin.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,19 +1,16 @@
-#include "console/snortconf/ui/installoutputwizard.h"
+#include "console/app/installoutputwizard.h"
 
+#include "console/base/pagenumbers.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/snortconf/ui/outputwizardpage.h"
 
 namespace qv {
 
-namespace {
-constexpr int OutputPageNumber = 23;
-}
-
 OutputWizardPage *installOutputWizard(TForm1 *window, ConsoleSession *session)
 {
     auto *page = new OutputWizardPage(session->snortConfig());
-    window->setPageContent(OutputPageNumber, page);
+    window->setPageContent(pagenumber::OutputPlugins, page);
     return page;
 }
 

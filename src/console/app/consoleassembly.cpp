@@ -1,19 +1,20 @@
-#include "console/shell/ui/consoleassembly.h"
+#include "console/app/consoleassembly.h"
 
 #include "common/platform/cwinsrvc.h"
 #include "console/alerts/attackchecktimer.h"
+#include "console/app/installapply.h"
+#include "console/app/installoutputwizard.h"
+#include "console/app/installpreprocessorwizard.h"
+#include "console/app/installruleswizard.h"
+#include "console/app/installrunner.h"
+#include "console/app/installservicecontrol.h"
+#include "console/app/installvariableswizard.h"
 #include "console/runner/snortrunner.h"
 #include "console/runner/snortservice.h"
-#include "console/runner/ui/runnerinstall.h"
 #include "console/runner/ui/servicehandling.h"
 #include "console/shell/ui/applycontroller.h"
 #include "console/shell/ui/consolesession.h"
-#include "console/shell/ui/installapply.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/snortconf/ui/installoutputwizard.h"
-#include "console/snortconf/ui/installpreprocessorwizard.h"
-#include "console/snortconf/ui/installruleswizard.h"
-#include "console/snortconf/ui/installvariableswizard.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "console/shell/startfolder.h"
+#include "console/base/startfolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
+#include "console/app/installrunner.h"
+#include "console/base/ui/filedialog.h"
+#include "console/base/ui/messagebox.h"
 #include "console/runner/snortrunner.h"
 #include "console/runner/ui/consolewindow.h"
-#include "console/runner/ui/runnerinstall.h"
 #include "console/shell/activitylog.h"
 #include "console/shell/ui/consoletray.h"
-#include "console/shell/ui/filedialog.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "support/consolefixture.h"
 #include "support/snortsimsetup.h"
 
@@ -21,7 +21,7 @@ using namespace qv;
 
 // The runner installed on a main window: the toolbar, tray and session drive it, its consoles
 // show Snort's output, and the console's state follows Snort's.
-class TestRunnerInstall : public QObject
+class TestInstallRunner : public QObject
 {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ private:
     SnortRunner *m_runner = nullptr;
 };
 
-void TestRunnerInstall::init()
+void TestInstallRunner::init()
 {
     m_console = std::make_unique<ConsoleFixture>();
     QVERIFY(m_console->dir.isValid());
@@ -63,13 +63,13 @@ void TestRunnerInstall::init()
     m_snort->applyTo(m_console->window->settings());
 }
 
-void TestRunnerInstall::cleanup()
+void TestInstallRunner::cleanup()
 {
     m_console.reset();
     m_snort.reset();
 }
 
-QStringList TestRunnerInstall::snortActivities() const
+QStringList TestInstallRunner::snortActivities() const
 {
     QStringList details;
     for (const ActivityLogEntry &entry : m_console->session->activityLog()->entries())
@@ -78,7 +78,7 @@ QStringList TestRunnerInstall::snortActivities() const
     return details;
 }
 
-void TestRunnerInstall::buttonAndTrayStartAndStop()
+void TestInstallRunner::buttonAndTrayStartAndStop()
 {
     ConsoleTray *tray = m_console->window->tray();
     QVERIFY(tray->showsStoppedImage());
@@ -108,7 +108,7 @@ void TestRunnerInstall::buttonAndTrayStartAndStop()
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
-void TestRunnerInstall::notAppliedIsRefusedBySession()
+void TestInstallRunner::notAppliedIsRefusedBySession()
 {
     m_console->window->settings().configapplied = false;
     m_console->control<QToolButton>("snortcontrolbutton")->click();
@@ -118,7 +118,7 @@ void TestRunnerInstall::notAppliedIsRefusedBySession()
              QStringLiteral("Setup a configuration first by clicking on \"Apply\""));
 }
 
-void TestRunnerInstall::killedSnortIsRestartedAndLogged()
+void TestInstallRunner::killedSnortIsRestartedAndLogged()
 {
     m_console->session->snortcontrol();
     const qint64 first = m_runner->snortProcessId();
@@ -138,7 +138,7 @@ void TestRunnerInstall::killedSnortIsRestartedAndLogged()
                           QStringLiteral("Snort IDS started")}));
 }
 
-void TestRunnerInstall::killedSnortWithNorestartShowsStopped()
+void TestInstallRunner::killedSnortWithNorestartShowsStopped()
 {
     m_console->window->settings().Norestart = true;
     m_console->session->snortcontrol();
@@ -154,7 +154,7 @@ void TestRunnerInstall::killedSnortWithNorestartShowsStopped()
                                              QStringLiteral("Snort IDS stopped")}));
 }
 
-void TestRunnerInstall::snortConsoleWindow_data()
+void TestInstallRunner::snortConsoleWindow_data()
 {
     QTest::addColumn<bool>("noprocess");
     QTest::addColumn<bool>("minimize");
@@ -165,7 +165,7 @@ void TestRunnerInstall::snortConsoleWindow_data()
     QTest::newRow("minimised") << true << true << true << true;
 }
 
-void TestRunnerInstall::snortConsoleWindow()
+void TestInstallRunner::snortConsoleWindow()
 {
     QFETCH(bool, noprocess);
     QFETCH(bool, minimize);
@@ -188,7 +188,7 @@ void TestRunnerInstall::snortConsoleWindow()
     QVERIFY(!console->isVisible());
 }
 
-void TestRunnerInstall::testConsoleWindowShowsTheTestAndClosesWithEnter()
+void TestInstallRunner::testConsoleWindowShowsTheTestAndClosesWithEnter()
 {
     auto *console = m_console->window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
     QVERIFY(console);
@@ -217,7 +217,7 @@ void TestRunnerInstall::testConsoleWindowShowsTheTestAndClosesWithEnter()
     QVERIFY(m_runner->snortProcessId() > 0);
 }
 
-void TestRunnerInstall::testConsoleClosedByItsCloseBox()
+void TestInstallRunner::testConsoleClosedByItsCloseBox()
 {
     auto *console = m_console->window->findChild<ConsoleWindow *>(QStringLiteral("testconsole"));
     QVERIFY(console);
@@ -229,7 +229,7 @@ void TestRunnerInstall::testConsoleClosedByItsCloseBox()
     QVERIFY(!m_runner->testconsoleopen());
 }
 
-void TestRunnerInstall::exitStopsSnort()
+void TestInstallRunner::exitStopsSnort()
 {
     m_console->session->snortcontrol();
     const qint64 pid = m_runner->snortProcessId();
@@ -239,7 +239,7 @@ void TestRunnerInstall::exitStopsSnort()
                                              QStringLiteral("Snort IDS stopped")}));
 }
 
-void TestRunnerInstall::sessionEndLeavesSnortRunning()
+void TestInstallRunner::sessionEndLeavesSnortRunning()
 {
     m_console->session->snortcontrol();
     const qint64 pid = m_runner->snortProcessId();
@@ -252,7 +252,7 @@ void TestRunnerInstall::sessionEndLeavesSnortRunning()
     QVERIFY(alive);
 }
 
-void TestRunnerInstall::executableChooser_data()
+void TestInstallRunner::executableChooser_data()
 {
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("answer");
@@ -273,7 +273,7 @@ void TestRunnerInstall::executableChooser_data()
         << QString() << QStringLiteral("#") << QStringLiteral("#") << QString();
 }
 
-void TestRunnerInstall::executableChooser()
+void TestInstallRunner::executableChooser()
 {
     QFETCH(QString, current);
     QFETCH(QString, answer);
@@ -299,5 +299,5 @@ void TestRunnerInstall::executableChooser()
              fill(result) != fill(current));
 }
 
-QTEST_MAIN(TestRunnerInstall)
-#include "tst_runnerinstall.moc"
+QTEST_MAIN(TestInstallRunner)
+#include "tst_installrunner.moc"

@@ -1,19 +1,16 @@
-#include "console/snortconf/ui/installpreprocessorwizard.h"
+#include "console/app/installpreprocessorwizard.h"
 
+#include "console/base/pagenumbers.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/snortconf/ui/preprocessorwizard.h"
 
 namespace qv {
 
-namespace {
-constexpr int PreprocessorPage = 22;
-}
-
 PreprocessorWizard *installPreprocessorWizard(TForm1 *window, ConsoleSession *session)
 {
     auto *page = new PreprocessorWizard(session->snortConfig());
-    window->setPageContent(PreprocessorPage, page);
+    window->setPageContent(pagenumber::Preprocessors, page);
     // The page carries no console settings; the load shows the pages after it has read the
     // configuration file, which is when the model's preprocessors change.
     session->addSettingsPage(

@@ -1,26 +1,18 @@
-#include "console/snortconf/ui/installruleswizard.h"
+#include "console/app/installruleswizard.h"
 
-#include "console/shell/activitylog.h"
+#include "console/base/pagenumbers.h"
+#include "console/base/ui/messagebox.h"
 #include "console/shell/inlinesettingsmapping.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 #include "console/snortconf/configreader.h"
 #include "console/snortconf/snortconfig.h"
 #include "console/snortconf/ui/ruleseteditorpage.h"
 #include "console/snortconf/ui/ruleswizardpage.h"
 
-#include <QFileInfo>
 #include <QPointer>
 
 namespace qv {
-
-namespace {
-
-constexpr int RulesetEditorPageNumber = 2;
-constexpr int RulesWizardPageNumber = 24;
-
-} // namespace
 
 RulesWizardPages installRulesWizard(TForm1 *window, ConsoleSession *session)
 {
@@ -28,7 +20,7 @@ RulesWizardPages installRulesWizard(TForm1 *window, ConsoleSession *session)
     RulesWizardPages pages;
 
     pages.wizard = new RulesWizardPage(config);
-    window->setPageContent(RulesWizardPageNumber, pages.wizard);
+    window->setPageContent(pagenumber::RulesWizard, pages.wizard);
     const QPointer<RulesWizardPage> wizard(pages.wizard);
     session->addSettingsPage({[wizard](const TConsoleSettings &s) {
                                   if (wizard)
@@ -40,7 +32,7 @@ RulesWizardPages installRulesWizard(TForm1 *window, ConsoleSession *session)
                               }});
 
     pages.editor = new RulesetEditorPage(config);
-    window->setPageContent(RulesetEditorPageNumber, pages.editor);
+    window->setPageContent(pagenumber::SnortOptions, pages.editor);
     const QPointer<RulesetEditorPage> editor(pages.editor);
     QObject::connect(pages.editor, &RulesetEditorPage::changed, window, &TForm1::enableapply);
     QObject::connect(pages.editor, &RulesetEditorPage::showpanelrequested, window,

@@ -1,4 +1,4 @@
-#include "console/shell/ui/filedialog.h"
+#include "console/base/ui/filedialog.h"
 
 #include <QTest>
 

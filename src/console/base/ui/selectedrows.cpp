@@ -1,4 +1,4 @@
-#include "console/snortconf/ui/selectedrows.h"
+#include "console/base/ui/selectedrows.h"
 
 #include <QTreeWidget>
 #include <algorithm>

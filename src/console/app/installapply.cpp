@@ -1,7 +1,7 @@
-#include "console/shell/ui/installapply.h"
+#include "console/app/installapply.h"
 
-#include "console/shell/consolesettings.h"
-#include "console/shell/pagenumbers.h"
+#include "console/base/consolesettings.h"
+#include "console/base/pagenumbers.h"
 #include "console/shell/ui/activitypage.h"
 #include "console/shell/ui/applycontroller.h"
 #include "console/shell/ui/configpage.h"

@@ -1,4 +1,4 @@
-#include "filedialog.h"
+#include "console/base/ui/filedialog.h"
 
 #include <QFileDialog>
 

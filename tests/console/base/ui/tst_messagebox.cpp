@@ -1,4 +1,4 @@
-#include "console/shell/ui/messagebox.h"
+#include "console/base/ui/messagebox.h"
 
 #include <QTest>
 

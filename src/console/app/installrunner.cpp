@@ -1,13 +1,13 @@
-#include "runnerinstall.h"
+#include "console/app/installrunner.h"
 
 #include "common/platform/cwinsrvc.h"
+#include "console/base/ui/messagebox.h"
 #include "console/runner/snortrunner.h"
 #include "console/runner/ui/consolewindow.h"
 #include "console/runner/ui/snortexechooser.h"
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
-#include "console/shell/ui/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>
