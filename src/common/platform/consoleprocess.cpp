@@ -2,6 +2,7 @@
 
 #include "common/platform/commandlinesplit.h"
 
+#include <QFileInfo>
 #include <csignal>
 #include <unistd.h>
 
@@ -29,7 +30,17 @@ bool ConsoleProcess::start(const Options &options, QString *error)
         *error = QStringLiteral("The command line names no program");
         return false;
     }
-    m_process.setProgram(split.words.first());
+    // QProcess blames the working folder for a program that is missing, so say it first.
+    const QString program = split.words.first();
+    if (program.contains(QLatin1Char('/')) && !QFileInfo(program).isFile()) {
+        *error = QStringLiteral("%1: the program file does not exist").arg(program);
+        return false;
+    }
+    if (!options.workingFolder.isEmpty() && !QFileInfo(options.workingFolder).isDir()) {
+        *error = QStringLiteral("%1: the working folder does not exist").arg(options.workingFolder);
+        return false;
+    }
+    m_process.setProgram(program);
     m_process.setArguments(split.words.mid(1));
     m_process.setWorkingDirectory(options.workingFolder);
     if (options.newProcessGroup)
@@ -67,10 +78,18 @@ bool ConsoleProcess::isAlive()
     return ::kill(pid_t(m_pid), 0) == 0;
 }
 
+int ConsoleProcess::exitCode() const
+{
+    return m_process.exitCode();
+}
+
 void ConsoleProcess::terminate()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (m_process.state() == QProcess::NotRunning) {
+        // What an ended program wrote last may still wait to be read.
+        readOutput();
         return;
+    }
     m_process.terminate();
     if (!m_process.waitForFinished(TerminateGraceMs)) {
         m_process.kill();

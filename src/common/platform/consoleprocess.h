@@ -41,6 +41,8 @@ public:
     qint64 processId() const;
     // Still running: not ended, and the console may still send it signals.
     bool isAlive();
+    // The exit code of the ended program.
+    int exitCode() const;
     // Asks the program to end, kills it when it does not within the grace time, and waits for
     // it. Nothing happens when it has already ended.
     void terminate();

@@ -2,6 +2,7 @@
 
 #include "xdgfolders.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -12,12 +13,32 @@
 
 namespace qv {
 
-RunningConsoleLock::RunningConsoleLock(const QString &registrySuffix)
+namespace {
+
+// The longest file name the file systems of the runtime folder take.
+constexpr qsizetype maxFileNameLength = 255;
+
+// Suffixes name settings keys, which ignore case; any character may appear in them. A suffix too
+// long for a file name is named by its hash instead.
+QString lockFileName(const QString &registrySuffix)
 {
-    // Suffixes name settings keys, which ignore case; any character may appear in them.
-    const QByteArray name = QUrl::toPercentEncoding(registrySuffix.toLower());
-    m_path = runtimeFolder() + QLatin1String("/quorvane") + QString::fromLatin1(name) +
-             QLatin1String(".lock");
+    const QString lowered = registrySuffix.toLower();
+    const QString name = QLatin1String("quorvane") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(lowered)) +
+                         QLatin1String(".lock");
+    if (name.size() <= maxFileNameLength)
+        return name;
+    return QLatin1String("quorvane-") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(lowered.toUtf8(), QCryptographicHash::Sha256).toHex()) +
+           QLatin1String(".lock");
+}
+
+} // namespace
+
+RunningConsoleLock::RunningConsoleLock(const QString &registrySuffix) : m_suffix(registrySuffix)
+{
+    m_path = runtimeFolder() + QLatin1Char('/') + lockFileName(registrySuffix);
     m_lock = std::make_unique<QLockFile>(m_path);
     // Held for the whole run: only a dead holder makes it stale, never its age.
     m_lock->setStaleLockTime(0);
@@ -32,10 +53,38 @@ QString RunningConsoleLock::lockFilePath() const
 
 bool RunningConsoleLock::tryLock()
 {
+    m_error.clear();
     if (m_lock->isLocked())
         return true;
-    QDir().mkpath(runtimeFolder());
-    return m_lock->tryLock(0);
+    const QString folder = runtimeFolder();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("The running-console lock %1 cannot be taken: the folder %2 "
+                                 "cannot be created")
+                      .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(folder));
+        return false;
+    }
+    if (m_lock->tryLock(0))
+        return true;
+    switch (m_lock->error()) {
+    case QLockFile::LockFailedError:
+        m_error = QStringLiteral("Another console with the registry key suffix \"%1\" is running")
+                      .arg(m_suffix);
+        break;
+    case QLockFile::PermissionError:
+        m_error = QStringLiteral("The running-console lock %1 cannot be taken: permission denied")
+                      .arg(QDir::toNativeSeparators(m_path));
+        break;
+    default:
+        m_error = QStringLiteral("The running-console lock %1 cannot be written")
+                      .arg(QDir::toNativeSeparators(m_path));
+        break;
+    }
+    return false;
+}
+
+QString RunningConsoleLock::errorString() const
+{
+    return m_error;
 }
 
 void RunningConsoleLock::unlock()

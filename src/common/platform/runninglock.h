@@ -20,15 +20,19 @@ public:
 
     QString lockFilePath() const;
 
+    // False when another console holds the lock or it cannot be taken; errorString() says which.
     bool tryLock();
+    QString errorString() const;
     void unlock();
     bool isLocked() const; // held by this object
     // Held by a living process (or another object of this one), not by this object.
     bool isHeldByOther() const;
 
 private:
+    QString m_suffix;
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    QString m_error;
 };
 
 } // namespace qv

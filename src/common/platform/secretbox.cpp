@@ -36,7 +36,9 @@ bool readKey(const QString &path, QByteArray *key, QString *error)
     if (key->size() != crypto_secretbox_KEYBYTES) {
         sodium_memzero(key->data(), size_t(key->size()));
         if (error)
-            *error = QStringLiteral("%1: not a key file").arg(QDir::toNativeSeparators(path));
+            *error = QStringLiteral("%1: not a key file (it has the wrong size); move it away so "
+                                    "that a new password can be protected")
+                         .arg(QDir::toNativeSeparators(path));
         return false;
     }
     return true;
@@ -133,22 +135,25 @@ QString SecretBox::protect(const QString &clearText, bool *ok, QString *error) c
 
 SecretBox::Unprotected SecretBox::unprotect(const QString &stored) const
 {
-    Unprotected result{stored, false};
     const QByteArray latin = stored.toLatin1();
     if (stored.isEmpty() || QString::fromLatin1(latin) != stored)
-        return result;
+        return {stored, Form::Clear};
+    // The marker is looked for leniently: a damaged or cut protected value is still one.
+    if (!QByteArray::fromBase64(latin).startsWith(magic))
+        return {stored, Form::Clear};
+    const Unprotected undecryptable{QString(), Form::Undecryptable};
+
     const auto decoded =
         QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray &sealed = decoded.decoded;
     const qsizetype headerSize = magic.size() + crypto_secretbox_NONCEBYTES;
-    if (!decoded || !sealed.startsWith(magic) ||
-        sealed.size() < headerSize + qsizetype(crypto_secretbox_MACBYTES))
-        return result;
+    if (!decoded || sealed.size() < headerSize + qsizetype(crypto_secretbox_MACBYTES))
+        return undecryptable;
     if (!sodiumReady())
-        return result;
+        return undecryptable;
     QByteArray key;
     if (!QFileInfo::exists(m_keyFilePath) || !readKey(m_keyFilePath, &key, nullptr))
-        return result;
+        return undecryptable;
 
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData()) + magic.size();
     const qsizetype cipherSize = sealed.size() - headerSize;
@@ -158,9 +163,8 @@ SecretBox::Unprotected SecretBox::unprotect(const QString &stored) const
         quint64(cipherSize), nonce, reinterpret_cast<const unsigned char *>(key.constData()));
     sodium_memzero(key.data(), size_t(key.size()));
     if (opened != 0)
-        return result;
-    result.clearText = QString::fromUtf8(clear);
-    result.wasProtected = true;
+        return undecryptable;
+    Unprotected result{QString::fromUtf8(clear), Form::Protected};
     sodium_memzero(clear.data(), size_t(clear.size()));
     return result;
 }

@@ -19,12 +19,19 @@ public:
     // Empty text stays empty. Returns an empty optional-like failure through ok.
     QString protect(const QString &clearText, bool *ok = nullptr, QString *error = nullptr) const;
 
+    enum class Form
+    {
+        Clear,        // no protected form's marker: a clear password of an older version
+        Protected,    // decrypted
+        Undecryptable // the marker, but the key file is missing, damaged or another one's
+    };
     struct Unprotected
     {
-        QString clearText;
-        bool wasProtected = false; // false: the stored value was taken as the clear text itself
+        QString clearText; // empty unless Clear or Protected
+        Form form = Form::Clear;
     };
-    // A stored value that does not decode is taken as a clear password (older settings).
+    // Only a value without the protected form's marker is taken as a clear password; a value
+    // with it that does not decrypt is never mistaken for one.
     Unprotected unprotect(const QString &stored) const;
 
 private:

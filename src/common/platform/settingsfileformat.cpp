@@ -75,13 +75,13 @@ QString valueLine(const SettingsValue &v)
 
 void formatNode(const SettingsNode &node, const QString &path, QByteArray &out)
 {
-    if (!node.values().isEmpty() || node.children().empty()) {
+    if (!node.values().empty() || node.children().empty()) {
         out += '[' + path.toUtf8() + ']' + lineEnd;
         for (const SettingsValue &v : node.values())
             out += valueLine(v).toUtf8() + lineEnd;
         out += lineEnd;
     }
-    for (const auto &child : node.children())
+    for (const auto &[folded, child] : node.children())
         formatNode(*child, path + QLatin1Char('\\') + child->name(), out);
 }
 
@@ -96,15 +96,19 @@ bool isHexDigit(QChar c)
 class Parser
 {
 public:
-    Parser(const QByteArray &text, QString fileName, SettingsNode *root)
-        : m_text(text), m_fileName(std::move(fileName)), m_root(root)
+    Parser(const QByteArray &text, QString fileName, SettingsNode *root,
+           const SettingsFileFormat::Interruption &interruption)
+        : m_text(text), m_fileName(std::move(fileName)), m_root(root), m_interruption(interruption)
     {}
+
+    bool interrupted() const { return m_interrupted; }
 
     bool run(QString *error)
     {
         if (m_text.startsWith("\xEF\xBB\xBF"))
             m_pos = 3;
-        QString line;
+
+        QStringView line;
         if (!nextLine(&line) || line.trimmed() != SettingsFileFormat::header)
             return fail(
                 QStringLiteral("the first line is not \"%1\"").arg(SettingsFileFormat::header),
@@ -114,6 +118,10 @@ public:
                 return fail(m_lineError, error);
             if (!parseLine(line))
                 return fail(m_lineError, error);
+            if (m_lineNumber % interruptionCheckLines == 0 && m_interruption && m_interruption()) {
+                m_interrupted = true;
+                return fail(QStringLiteral("reading was interrupted"), error);
+            }
         }
         if (!m_lineError.isEmpty())
             return fail(m_lineError, error);
@@ -131,8 +139,9 @@ private:
         return false;
     }
 
-    // The next line without its line end, decoded from UTF-8.
-    bool nextLine(QString *line)
+    // The next line without its line end, decoded from UTF-8 into a buffer that is reused, so
+    // reading costs no allocation per line. The line stays valid until the next call.
+    bool nextLine(QStringView *line)
     {
         if (m_pos >= m_text.size())
             return false;
@@ -144,10 +153,13 @@ private:
         ++m_lineNumber;
         if (bytes.endsWith('\r'))
             bytes.chop(1);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        *line = decoder.decode(bytes);
-        if (decoder.hasError())
+        if (m_lineBuffer.size() < bytes.size())
+            m_lineBuffer.resize(bytes.size());
+        QChar *const begin = m_lineBuffer.data();
+        const QChar *const decodedEnd = m_decoder.appendToBuffer(begin, bytes);
+        if (m_decoder.hasError())
             m_lineError = QStringLiteral("the text is not valid UTF-8");
+        *line = QStringView(begin, decodedEnd - begin);
         return true;
     }
 
@@ -157,9 +169,9 @@ private:
         return false;
     }
 
-    bool parseLine(const QString &raw)
+    bool parseLine(QStringView raw)
     {
-        const QString line = raw.trimmed();
+        const QStringView line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             return true;
         if (line.startsWith(QLatin1Char('[')))
@@ -169,11 +181,12 @@ private:
         return parseValue(line);
     }
 
-    bool parseKey(const QString &line)
+    bool parseKey(QStringView line)
     {
         if (!line.endsWith(QLatin1Char(']')))
             return error(QStringLiteral("the key line does not end with \"]\""));
-        const QStringList path = SettingsNode::splitPath(line.mid(1, line.size() - 2));
+        const QStringList path =
+            SettingsNode::splitPath(line.sliced(1, line.size() - 2).toString());
         if (path.isEmpty())
             return error(QStringLiteral("the key has no name"));
         m_key = m_root->make(path);
@@ -181,18 +194,23 @@ private:
     }
 
     // A quoted text starting at pos; pos ends after the closing quote.
-    bool parseQuoted(const QString &line, qsizetype &pos, QString *out)
+    bool parseQuoted(QStringView line, qsizetype &pos, QString *out)
     {
         ++pos;
         out->clear();
         while (pos < line.size()) {
+            // Copy the run up to the next quote or backslash in one piece.
+            qsizetype run = pos;
+            while (run < line.size() && line.at(run) != QLatin1Char('"') &&
+                   line.at(run) != QLatin1Char('\\'))
+                ++run;
+            out->append(line.sliced(pos, run - pos));
+            pos = run;
+            if (pos >= line.size())
+                break;
             const QChar c = line.at(pos++);
             if (c == QLatin1Char('"'))
                 return true;
-            if (c != QLatin1Char('\\')) {
-                *out += c;
-                continue;
-            }
             if (pos >= line.size())
                 break;
             const QChar e = line.at(pos++);
@@ -208,25 +226,29 @@ private:
         return error(QStringLiteral("unterminated text"));
     }
 
-    bool parseHexBytes(QString list, QByteArray *out)
+    bool parseHexBytes(QStringView first, QByteArray *out)
     {
         // Long binary values may continue on the next lines after a trailing "\".
+        QString joined;
+        QStringView list = first;
         while (list.endsWith(QLatin1Char('\\'))) {
-            list.chop(1);
-            QString next;
+            if (joined.isNull())
+                joined = first.toString();
+            joined.chop(1);
+            QStringView next;
             if (!nextLine(&next))
                 return error(QStringLiteral("the binary value continues past the end of the file"));
             if (!m_lineError.isEmpty())
                 return false;
-            list += next.trimmed();
+            joined += next.trimmed();
+            list = joined;
         }
         out->clear();
         if (list.trimmed().isEmpty())
             return true;
-        const QStringList parts = list.split(QLatin1Char(','));
-        out->reserve(parts.size());
-        for (const QString &part : parts) {
-            const QString digits = part.trimmed();
+        out->reserve(list.size() / 3 + 1);
+        for (const QStringView part : list.tokenize(QLatin1Char(','))) {
+            const QStringView digits = part.trimmed();
             if (digits.isEmpty() || digits.size() > 2 || !isHexDigit(digits.front()) ||
                 !isHexDigit(digits.back()))
                 return error(QStringLiteral("bad hexadecimal byte \"%1\"").arg(part));
@@ -235,7 +257,7 @@ private:
         return true;
     }
 
-    bool parseValue(const QString &line)
+    bool parseValue(QStringView line)
     {
         SettingsValue value;
         qsizetype pos = 0;
@@ -250,16 +272,16 @@ private:
         if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
             return error(QStringLiteral("\"=\" missing after the value name"));
         ++pos;
-        const QString data = line.mid(pos);
+        const QStringView data = line.sliced(pos);
         if (data.startsWith(QLatin1Char('"'))) {
             value.kind = SettingsValue::Kind::String;
             qsizetype at = 0;
             if (!parseQuoted(data, at, &value.text))
                 return false;
-            if (!data.mid(at).trimmed().isEmpty())
+            if (!data.sliced(at).trimmed().isEmpty())
                 return error(QStringLiteral("text after the closing quote"));
         } else if (data.startsWith(QLatin1String("dword:"))) {
-            const QString digits = data.mid(6).trimmed();
+            const QStringView digits = data.sliced(6).trimmed();
             if (digits.isEmpty() || digits.size() > 8 ||
                 !std::all_of(digits.begin(), digits.end(), isHexDigit))
                 return error(QStringLiteral("bad dword \"%1\"").arg(digits));
@@ -267,11 +289,11 @@ private:
             value.number = digits.toUInt(nullptr, 16);
         } else if (data.startsWith(QLatin1String("hex:"))) {
             value.kind = SettingsValue::Kind::Binary;
-            if (!parseHexBytes(data.mid(4), &value.bytes))
+            if (!parseHexBytes(data.sliced(4), &value.bytes))
                 return false;
         } else if (data.startsWith(QLatin1String("hex("))) {
             const qsizetype close = data.indexOf(QLatin1String("):"));
-            const QString type = close > 4 ? data.mid(4, close - 4) : QString();
+            const QStringView type = close > 4 ? data.sliced(4, close - 4) : QStringView();
             bool ok = false;
             const uint number = type.toUInt(&ok, 16);
             if (!ok || type.size() > 8 || !std::all_of(type.begin(), type.end(), isHexDigit))
@@ -282,18 +304,25 @@ private:
                 value.kind = SettingsValue::Kind::Other;
                 value.otherType = number;
             }
-            if (!parseHexBytes(data.mid(close + 2), &value.bytes))
+            if (!parseHexBytes(data.sliced(close + 2), &value.bytes))
                 return false;
         } else {
             return error(QStringLiteral("unknown value kind"));
         }
-        m_key->setValue(value);
+        m_key->setValue(std::move(value));
         return true;
     }
+
+    // Lines between two questions whether to stop: a few milliseconds of work.
+    static constexpr int interruptionCheckLines = 4096;
 
     const QByteArray &m_text;
     QString m_fileName;
     SettingsNode *m_root;
+    const SettingsFileFormat::Interruption &m_interruption;
+    bool m_interrupted = false;
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QString m_lineBuffer;
     SettingsNode *m_key = nullptr;
     qsizetype m_pos = 0;
     int m_lineNumber = 0;
@@ -303,15 +332,36 @@ private:
 } // namespace
 
 bool SettingsFileFormat::parse(const QByteArray &text, const QString &fileName, SettingsNode *root,
-                               QString *error)
+                               QString *error, const Interruption &interruption, bool *interrupted)
 {
-    return Parser(text, fileName, root).run(error);
+    if (interrupted)
+        *interrupted = false;
+    // Nothing was ever written into a file of zero bytes: it is a new, empty tree.
+    if (text.isEmpty())
+        return true;
+    const bool utf16le = text.startsWith("\xFF\xFE");
+    if (utf16le || text.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString decoded = decoder.decode(QByteArrayView(text).sliced(2));
+        if (decoder.hasError()) {
+            if (error)
+                *error = QStringLiteral("%1: the text is not valid UTF-16")
+                             .arg(QDir::toNativeSeparators(fileName));
+            return false;
+        }
+        return parse(decoded.toUtf8(), fileName, root, error, interruption, interrupted);
+    }
+    Parser parser(text, fileName, root, interruption);
+    const bool parsed = parser.run(error);
+    if (interrupted)
+        *interrupted = parser.interrupted();
+    return parsed;
 }
 
 QByteArray SettingsFileFormat::format(const SettingsNode &root)
 {
     QByteArray out = QByteArray(header.data(), header.size()) + lineEnd + lineEnd;
-    for (const auto &hive : root.children())
+    for (const auto &[folded, hive] : root.children())
         formatNode(*hive, hive->name(), out);
     return out;
 }

@@ -4,24 +4,41 @@
 
 namespace qv {
 
-namespace {
-
-bool sameName(const QString &a, const QString &b)
+bool operator==(const CaseFoldedName &a, const CaseFoldedName &b) noexcept
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Folding keeps the length, and most names are spelled alike: both are quick answers.
+    if (a.name.size() != b.name.size())
+        return false;
+    return a.name == b.name || a.name.compare(b.name, Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
+size_t qHash(const CaseFoldedName &key, size_t seed) noexcept
+{
+    QtPrivate::QHashCombine combine;
+    const QString &name = key.name;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t codePoint = name.at(i).unicode();
+        if (QChar::isHighSurrogate(codePoint) && i + 1 < name.size() &&
+            name.at(i + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+            ++i;
+        }
+        // Names are nearly always ASCII: fold those here, without the table look-up.
+        if (codePoint < 0x80)
+            codePoint = codePoint >= 'A' && codePoint <= 'Z' ? codePoint + ('a' - 'A') : codePoint;
+        else
+            codePoint = QChar::toCaseFolded(codePoint);
+        seed = combine(seed, codePoint);
+    }
+    return seed;
+}
 
 SettingsNode::SettingsNode(QString name) : m_name(std::move(name)) {}
 
 SettingsNode *SettingsNode::child(const QString &name) const
 {
-    for (const auto &c : m_children) {
-        if (sameName(c->m_name, name))
-            return c.get();
-    }
-    return nullptr;
+    const auto found = m_children.find(name.toCaseFolded());
+    return found == m_children.end() ? nullptr : found->second.get();
 }
 
 const SettingsNode *SettingsNode::find(const QStringList &path) const
@@ -44,17 +61,10 @@ SettingsNode *SettingsNode::make(const QStringList &path)
 {
     SettingsNode *node = this;
     for (const QString &part : path) {
-        SettingsNode *next = node->child(part);
-        if (!next) {
-            auto &siblings = node->m_children;
-            const auto at =
-                std::lower_bound(siblings.begin(), siblings.end(), part,
-                                 [](const std::unique_ptr<SettingsNode> &c, const QString &n) {
-                                     return c->m_name.compare(n, Qt::CaseInsensitive) < 0;
-                                 });
-            next = siblings.insert(at, std::make_unique<SettingsNode>(part))->get();
-        }
-        node = next;
+        auto &slot = node->m_children[part.toCaseFolded()];
+        if (!slot)
+            slot = std::make_unique<SettingsNode>(part);
+        node = slot.get();
     }
     return node;
 }
@@ -63,43 +73,41 @@ void SettingsNode::remove(const QStringList &path)
 {
     if (path.isEmpty())
         return;
-    SettingsNode *parent = find(path.mid(0, path.size() - 1));
-    if (!parent)
-        return;
-    auto &siblings = parent->m_children;
-    const QString &last = path.last();
-    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                  [&](const std::unique_ptr<SettingsNode> &c) {
-                                      return sameName(c->m_name, last);
-                                  }),
-                   siblings.end());
+    if (SettingsNode *parent = find(path.mid(0, path.size() - 1)))
+        parent->m_children.erase(path.last().toCaseFolded());
 }
 
 const SettingsValue *SettingsNode::value(const QString &name) const
 {
-    for (const SettingsValue &v : m_values) {
-        if (sameName(v.name, name))
-            return &v;
-    }
-    return nullptr;
+    const auto found = m_valueIndex.constFind(CaseFoldedName{name});
+    return found == m_valueIndex.constEnd() ? nullptr : &m_values[size_t(*found)];
 }
 
-void SettingsNode::setValue(const SettingsValue &value)
+void SettingsNode::setValue(SettingsValue value)
 {
-    for (SettingsValue &v : m_values) {
-        if (sameName(v.name, value.name)) {
-            const QString keptName = v.name;
-            v = value;
-            v.name = keptName;
-            return;
-        }
+    const auto found = m_valueIndex.constFind(CaseFoldedName{value.name});
+    if (found != m_valueIndex.constEnd()) {
+        SettingsValue &stored = m_values[size_t(*found)];
+        value.name = std::move(stored.name);
+        stored = std::move(value);
+        return;
     }
-    m_values.append(value);
+    m_valueIndex.insert(CaseFoldedName{value.name}, qsizetype(m_values.size()));
+    m_values.push_back(std::move(value));
 }
 
 void SettingsNode::removeValue(const QString &name)
 {
-    m_values.removeIf([&](const SettingsValue &v) { return sameName(v.name, name); });
+    const auto found = m_valueIndex.constFind(CaseFoldedName{name});
+    if (found == m_valueIndex.constEnd())
+        return;
+    const qsizetype at = *found;
+    m_values.erase(m_values.begin() + at);
+    m_valueIndex.erase(found);
+    for (auto it = m_valueIndex.begin(); it != m_valueIndex.end(); ++it) {
+        if (*it > at)
+            --*it;
+    }
 }
 
 QStringList SettingsNode::splitPath(const QString &path)

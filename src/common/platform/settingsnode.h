@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <map>
 #include <memory>
-#include <vector>
 
 namespace qv {
 
@@ -29,16 +31,29 @@ struct SettingsValue
     QByteArray bytes;
 };
 
+// A value name as a hash key that ignores case. It shares the name's text (no copy is made), and
+// hashes and compares code point by code point in case-folded form.
+struct CaseFoldedName
+{
+    QString name;
+};
+bool operator==(const CaseFoldedName &a, const CaseFoldedName &b) noexcept;
+size_t qHash(const CaseFoldedName &key, size_t seed = 0) noexcept;
+
 // One key of the settings tree with its values (in the order they were first written) and its
-// subkeys (sorted without regard to case, so that a save is deterministic).
+// subkeys (sorted without regard to case, so that a save is deterministic). Names are looked up
+// by hash without regard to case, so a file of any size is read in linear time.
 class SettingsNode
 {
 public:
+    // Subkeys by case-folded name.
+    using Children = std::map<QString, std::unique_ptr<SettingsNode>>;
+
     explicit SettingsNode(QString name = QString());
 
     const QString &name() const { return m_name; }
-    const QList<SettingsValue> &values() const { return m_values; }
-    const std::vector<std::unique_ptr<SettingsNode>> &children() const { return m_children; }
+    const std::deque<SettingsValue> &values() const { return m_values; }
+    const Children &children() const { return m_children; }
 
     const SettingsNode *find(const QStringList &path) const;
     SettingsNode *find(const QStringList &path);
@@ -49,7 +64,7 @@ public:
 
     const SettingsValue *value(const QString &name) const;
     // Replaces the kind and data of a value of the same name; a new value goes to the end.
-    void setValue(const SettingsValue &value);
+    void setValue(SettingsValue value);
     void removeValue(const QString &name);
 
     // Splits "A\B\C" into its parts; empty parts (doubled or trailing "\") are dropped.
@@ -61,8 +76,9 @@ private:
     SettingsNode *child(const QString &name) const;
 
     QString m_name;
-    QList<SettingsValue> m_values;
-    std::vector<std::unique_ptr<SettingsNode>> m_children;
+    std::deque<SettingsValue> m_values;            // grows without moving what it holds
+    QHash<CaseFoldedName, qsizetype> m_valueIndex; // position in m_values
+    Children m_children;
 };
 
 } // namespace qv

@@ -1,14 +1,14 @@
 #include "settingstree.h"
 
 #include "settingsfileformat.h"
+#include "settingsfilelock.h"
 #include "settingsnode.h"
+#include "wholefilewrite.h"
 #include "xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
 
 namespace qv {
 
@@ -37,7 +37,8 @@ QString nativePath(const QString &path)
 }
 
 // Reads the file into root; a missing file is an empty tree.
-bool readFile(const QString &filePath, SettingsNode *root, QString *error)
+bool readFile(const QString &filePath, SettingsNode *root, QString *error,
+              const SettingsTree::Interruption &interruption = {}, bool *interrupted = nullptr)
 {
     QFile file(filePath);
     if (!file.exists())
@@ -53,7 +54,7 @@ bool readFile(const QString &filePath, SettingsNode *root, QString *error)
             *error = QStringLiteral("%1: %2").arg(nativePath(filePath), file.errorString());
         return false;
     }
-    return SettingsFileFormat::parse(text, filePath, root, error);
+    return SettingsFileFormat::parse(text, filePath, root, error, interruption, interrupted);
 }
 
 bool apply(const Change &change, SettingsNode *root)
@@ -85,6 +86,8 @@ struct SettingsTree::Private
     QString filePath;
     std::unique_ptr<SettingsNode> root = std::make_unique<SettingsNode>();
     QList<Change> pending;
+    Interruption interruption;
+    bool interrupted = false;
 
     const SettingsValue *value(const QString &key, const QString &name,
                                SettingsValue::Kind kind) const
@@ -126,10 +129,20 @@ QString SettingsTree::filePath() const
     return d->filePath;
 }
 
+void SettingsTree::setInterruption(Interruption interruption)
+{
+    d->interruption = std::move(interruption);
+}
+
+bool SettingsTree::wasInterrupted() const
+{
+    return d->interrupted;
+}
+
 bool SettingsTree::load(QString *error)
 {
     auto root = std::make_unique<SettingsNode>();
-    if (!readFile(d->filePath, root.get(), error))
+    if (!readFile(d->filePath, root.get(), error, d->interruption, &d->interrupted))
         return false;
     d->root = std::move(root);
     d->pending.clear();
@@ -148,14 +161,9 @@ bool SettingsTree::save(QString *error)
         return fail(QStringLiteral("%1: the folder cannot be created")
                         .arg(nativePath(info.absolutePath())));
 
-    QLockFile lock(d->filePath + QLatin1String(".lock"));
-    if (!lock.tryLock(lockWaitMs)) {
-        if (lock.error() == QLockFile::LockFailedError)
-            return fail(QStringLiteral("%1 is being saved by another program")
-                            .arg(nativePath(d->filePath)));
-        return fail(
-            QStringLiteral("%1: the lock file cannot be created").arg(nativePath(d->filePath)));
-    }
+    SettingsFileLock lock(d->filePath);
+    if (!lock.acquire(lockWaitMs, error))
+        return false;
 
     // Another program may have saved since our load: start from the file as it is now.
     auto root = std::make_unique<SettingsNode>();
@@ -167,12 +175,8 @@ bool SettingsTree::save(QString *error)
                             .arg(nativePath(d->filePath), change.path.join(QLatin1Char('\\'))));
     }
 
-    QSaveFile file(d->filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1: %2").arg(nativePath(d->filePath), file.errorString()));
-    file.write(SettingsFileFormat::format(*root));
-    if (!file.commit())
-        return fail(QStringLiteral("%1: %2").arg(nativePath(d->filePath), file.errorString()));
+    if (!writeWholeFile(d->filePath, SettingsFileFormat::format(*root), error))
+        return false;
 
     d->root = std::move(root);
     d->pending.clear();
@@ -210,7 +214,7 @@ QStringList SettingsTree::subKeys(const QString &key) const
 {
     QStringList names;
     if (const SettingsNode *node = d->root->find(SettingsNode::splitPath(key))) {
-        for (const auto &child : node->children())
+        for (const auto &[folded, child] : node->children())
             names.append(child->name());
     }
     return names;

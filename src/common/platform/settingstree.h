@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,12 +14,19 @@ namespace qv {
 // the parts, e.g. "HKEY_LOCAL_MACHINE\Software\Tallowmere\Quorvane\Objects". Key and value names
 // compare without regard to case and keep the case they were first written with.
 //
-// Changes are made in memory and reach the file with save(): under a lock file, save() reads the
-// file again, replays this object's changes onto it and replaces the file atomically, so two
-// programs never interleave writes nor lose each other's values.
+// Changes are made in memory and reach the file with save(): under a lock the kernel releases
+// when its holder dies, save() reads the file again, replays this object's changes onto it and
+// replaces the file atomically, so two programs never interleave writes nor lose each other's
+// values, and a killed program neither tears the file nor blocks the next save.
+//
+// The file is read in UTF-8 or, as the registry editor exports it, in UTF-16 with a byte-order
+// mark; it is always written in UTF-8. A file of zero bytes is an empty tree.
 class SettingsTree
 {
 public:
+    // Asked now and then while a load reads a long file; true abandons the load.
+    using Interruption = std::function<bool()>;
+
     // Opens the tree of the given file; nothing is read until load().
     explicit SettingsTree(QString filePath);
     ~SettingsTree();
@@ -30,9 +38,13 @@ public:
 
     QString filePath() const;
 
+    void setInterruption(Interruption interruption);
+
     // Reads the file, dropping changes not yet saved. A missing file is an empty tree. A damaged
-    // file leaves the tree as it was and gives an error naming the file and the line.
+    // file leaves the tree as it was and gives an error naming the file and the line; so does
+    // an interrupted load, after which wasInterrupted() is true.
     bool load(QString *error = nullptr);
+    bool wasInterrupted() const;
     // Writes the pending changes (see the class comment); the tree then equals the file. On
     // failure (a damaged file included: it is never replaced) the file is unchanged and the
     // changes stay pending.

@@ -13,11 +13,13 @@ namespace qv {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_requested = 0;
 constexpr int HandledSignals[] = {SIGTERM, SIGINT};
 
 void onSignal(int signalNumber)
 {
     const int savedErrno = errno;
+    g_requested = 1;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
     errno = savedErrno;
@@ -76,6 +78,11 @@ TerminationSignals::~TerminationSignals()
 bool TerminationSignals::isActive() const
 {
     return m_notifier && m_error.isEmpty();
+}
+
+bool TerminationSignals::requested()
+{
+    return g_requested != 0;
 }
 
 QString TerminationSignals::errorString() const

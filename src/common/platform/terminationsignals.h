@@ -20,6 +20,9 @@ public:
 
     // False when the pipe or the handlers could not be set up (the reason is in errorString()).
     bool isActive() const;
+    // True once a termination signal arrived, even while the event loop is not running: a long
+    // job on the user-interface thread asks it to stop early.
+    static bool requested();
     QString errorString() const;
 
 signals:

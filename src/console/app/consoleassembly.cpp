@@ -1,6 +1,7 @@
 #include "console/app/consoleassembly.h"
 
 #include "common/platform/cwinsrvc.h"
+#include "common/platform/snortservice.h"
 #include "console/alerts/attackchecktimer.h"
 #include "console/app/installapply.h"
 #include "console/app/installoutputwizard.h"
@@ -9,12 +10,16 @@
 #include "console/app/installrunner.h"
 #include "console/app/installservicecontrol.h"
 #include "console/app/installvariableswizard.h"
+#include "console/ruletools/ui/formrule.h"
+#include "console/ruletools/ui/idsmanageform.h"
+#include "console/ruletools/ui/rulebrowserfactory.h"
 #include "console/runner/snortrunner.h"
-#include "console/runner/snortservice.h"
 #include "console/runner/ui/servicehandling.h"
 #include "console/shell/ui/applycontroller.h"
 #include "console/shell/ui/consolesession.h"
 #include "console/shell/ui/mainwindow.h"
+#include "console/snortconf/snortconfig.h"
+#include "console/snortconf/ui/ruleswizardpage.h"
 
 namespace qv {
 
@@ -23,9 +28,25 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
     installVariablesWizard(window, session);
     installPreprocessorWizard(window, session);
     installOutputWizard(window, session);
-    installRulesWizard(window, session);
+    const RulesWizardPages rulespages = installRulesWizard(window, session);
 
     ConsoleParts parts;
+    TSnortConfig *config = session->snortConfig();
+    parts.ruletools = createRuleTools(
+        window, session->programFolder(),
+        [window, config] {
+            const TConsoleSettings &settings = window->settings();
+            return TRulePathContext{config->netvarlist, config->ruleclassificationlabel,
+                                    settings.Snortexeedit, settings.Rulefile};
+        },
+        makerulebrowser());
+    RulesWizardPage *ruleswizard = rulespages.wizard;
+    Tidsmanageform *manageform = parts.ruletools.manageform;
+    ruleswizard->seams().openrulefile = [manageform](const QString &path) {
+        manageform->openrulefile(path);
+    };
+    ruleswizard->seams().readclassifications = [manageform] { manageform->readclassifications(); };
+    manageform->setclosed([ruleswizard] { ruleswizard->rulesetwindowclosed(); });
     parts.apply = installApply(window, session);
     parts.service = installServiceControl(window, session);
     parts.runner = installRunner(window, session);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/ruletools/ui/ruletoolswindows.h"
+
 #include <QString>
 
 namespace qv {
@@ -19,6 +21,7 @@ struct ConsoleParts
     SnortRunner *runner = nullptr;
     ServiceHandling *service = nullptr;
     AttackCheckTimer *attackcheck = nullptr;
+    RuleToolsWindows ruletools;
 };
 
 // treeFilePath: the settings tree the session saves into, which Apply checks before it writes.

@@ -30,7 +30,9 @@ bool ask(const std::function<bool(const QString &)> &hook, const QString &name)
 
 SnortRunner::SnortRunner(const TConsoleSettings *settings, QObject *parent)
     : QObject(parent), m_settings(settings)
-{}
+{
+    m_clock.start();
+}
 
 SnortRunner::~SnortRunner() = default;
 
@@ -89,6 +91,7 @@ void SnortRunner::startService()
         }
         recordSnortEvent(QStringLiteral("Snort IDS service is running"));
     }
+    m_startedAt = m_clock.elapsed();
     setSnortrunning(true);
     enterRunningState();
 }
@@ -101,6 +104,9 @@ void SnortRunner::startProcess()
 
     auto process = std::make_unique<ConsoleProcess>();
     connect(process.get(), &ConsoleProcess::output, this, &SnortRunner::snortOutput);
+    connect(process.get(), &ConsoleProcess::output, this, &SnortRunner::keepOutputTail);
+    m_outputTail.clear();
+    m_partialLine.clear();
     ConsoleProcess::Options options;
     options.commandLine = m_settings->Commandline;
     options.workingFolder = workingFolder();
@@ -114,6 +120,7 @@ void SnortRunner::startProcess()
         return;
     }
     m_snort = std::move(process);
+    m_startedAt = m_clock.elapsed();
     setSnortrunning(true);
     recordSnortEvent(QStringLiteral("Snort IDS started"));
     emit snortProcessStarted(m_snort->processId(), consoleDisplayFor(*m_settings));
@@ -179,8 +186,16 @@ bool SnortRunner::checksnortalive()
                                                 : m_snort && m_snort->isAlive();
     if (alive)
         return true;
+    if (!m_settings->Snortservice && m_snort) {
+        // Collects the last output and the exit code.
+        m_snort->terminate();
+        m_lastExitCode = m_snort->exitCode();
+    }
     if (m_settings->Norestart) {
         setCaption(StopCaption);
+    } else if (endedTooOftenRightAfterStart()) {
+        giveUpRestarting();
+        return false;
     } else {
         if (!m_settings->Snortservice)
             stopsnort();
@@ -188,6 +203,54 @@ bool SnortRunner::checksnortalive()
     }
     snortcontrol();
     return false;
+}
+
+bool SnortRunner::endedTooOftenRightAfterStart()
+{
+    const qint64 now = m_clock.elapsed();
+    if (m_startedAt < 0 || now - m_startedAt > QuickEndMs) {
+        m_quickEnds.clear();
+        return false;
+    }
+    m_quickEnds.append(now);
+    while (now - m_quickEnds.first() > QuickEndWindowMs)
+        m_quickEnds.removeFirst();
+    return m_quickEnds.size() >= QuickEndLimit;
+}
+
+void SnortRunner::giveUpRestarting()
+{
+    const qsizetype ends = m_quickEnds.size();
+    m_quickEnds.clear();
+    call(m_hooks.setDetectionEnabled, false);
+    QString message = QStringLiteral("Snort ended %1 times right after its start").arg(ends);
+    QStringList lines;
+    if (m_settings->Snortservice) {
+        setSnortrunning(false);
+        if (m_hooks.servicelastlines)
+            lines = m_hooks.servicelastlines(ServiceName, OutputTailLines);
+    } else {
+        stopsnort();
+        message += QStringLiteral(" (exit code %1)").arg(m_lastExitCode);
+        lines = m_outputTail;
+        if (!m_partialLine.isEmpty())
+            lines.append(m_partialLine);
+    }
+    enterStoppedState();
+    call(m_hooks.addconfigerror, message + QStringLiteral(": ") + lines.join(QLatin1Char('\n')));
+}
+
+void SnortRunner::keepOutputTail(const QString &text)
+{
+    QStringList parts = (m_partialLine + text).split(QLatin1Char('\n'));
+    m_partialLine = parts.takeLast();
+    for (QString &line : parts) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        m_outputTail.append(line);
+    }
+    while (m_outputTail.size() > OutputTailLines)
+        m_outputTail.removeFirst();
 }
 
 void SnortRunner::starttestconfig()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "common/platform/snortservice.h"
 #include "console/base/consolesettings.h"
 #include "console/runner/consoledisplay.h"
-#include "console/runner/snortservice.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -41,6 +44,8 @@ public:
         std::function<bool(const QString &name)> servicerunning;
         std::function<bool(const QString &name)> servicestart;
         std::function<bool(const QString &name)> servicestop;
+        // The last lines the service wrote (its journal), oldest first.
+        std::function<QStringList(const QString &name, int count)> servicelastlines;
         // Alert detection: the alert counter, the baseline of the monitored files and the
         // detection timer `attackchecktimer`.
         std::function<void()> clearLastcount;
@@ -59,6 +64,13 @@ public:
     static inline const QString TestConsoleBanner = QStringLiteral("|> Quorvane test console <|");
     static inline const QString TestConsoleTitle =
         QStringLiteral("Quorvane Snort console - Press ENTER to close this console");
+    // A Snort that ends this soon after its start did not get going; after QuickEndLimit such
+    // ends in a row within QuickEndWindowMs the watch gives up instead of restarting it.
+    static constexpr qint64 QuickEndMs = 5000;
+    static constexpr int QuickEndLimit = 3;
+    static constexpr qint64 QuickEndWindowMs = 30000;
+    // How many of Snort's last output lines a give-up report quotes.
+    static constexpr int OutputTailLines = 20;
 
     // settings: the console's applied settings, read at every command; they outlive the runner.
     explicit SnortRunner(const TConsoleSettings *settings, QObject *parent = nullptr);
@@ -107,6 +119,10 @@ private:
     void enterRunningState();
     void enterStoppedState();
     void recordSnortEvent(const QString &details);
+    void keepOutputTail(const QString &text);
+    // Counts an end of the watched Snort; true when it was the last of too many quick ends.
+    bool endedTooOftenRightAfterStart();
+    void giveUpRestarting();
     void setSnortrunning(bool running);
     QString workingFolder() const;
     QString caption() const;
@@ -119,6 +135,12 @@ private:
     bool m_snortrunning = false;
     bool m_testconsoleopen = false;
     bool m_rotationPaused = false;
+    QElapsedTimer m_clock;
+    qint64 m_startedAt = -1;
+    QList<qint64> m_quickEnds;
+    int m_lastExitCode = 0;
+    QStringList m_outputTail;
+    QString m_partialLine;
 };
 
 } // namespace qv

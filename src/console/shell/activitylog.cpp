@@ -2,11 +2,18 @@
 
 #include "console/shell/activitylogfile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace qv {
+
+const QString ActivityLog::ownEvent = QStringLiteral("Activity log");
 
 ActivityLog::ActivityLog(QString filePath, QObject *parent)
     : QAbstractTableModel(parent), m_filePath(std::move(filePath)),
@@ -78,7 +85,28 @@ bool ActivityLog::load(const QString &path)
     m_rows = std::move(result.rows);
     endResetModel();
     m_error = result.error;
+    if (result.damaged &&
+        QFileInfo(path).absoluteFilePath() == QFileInfo(m_filePath).absoluteFilePath())
+        keepDamagedFile();
     return result.ok();
+}
+
+void ActivityLog::keepDamagedFile()
+{
+    // Renamed, not copied: the next entry can never overwrite what could not be read.
+    const QString kept = m_filePath + QLatin1String(".damaged");
+    if (std::rename(QFile::encodeName(m_filePath).constData(),
+                    QFile::encodeName(kept).constData()) != 0) {
+        m_error +=
+            QStringLiteral("; it cannot be kept as %1: %2")
+                .arg(QDir::toNativeSeparators(kept), QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    const QString damage = m_error;
+    if (addactivity(ownEvent, QStringLiteral("The damaged activity log was kept as %1 (%2); a "
+                                             "new log was started")
+                                  .arg(QDir::toNativeSeparators(kept), damage)))
+        m_error = damage;
 }
 
 QString ActivityLog::errorString() const

@@ -49,8 +49,12 @@ public:
     void clear();
     bool save();
     // Replaces the rows by those of the file at path. A missing file leaves the rows as they
-    // are. A damaged file leaves the rows read before the damage and returns false.
+    // are. A damaged file leaves the rows read before the damage and returns false; when it is
+    // the log's own file, it is kept as "<file>.damaged" (replacing an older one) and the log
+    // goes on in a new file that records this.
     bool load(const QString &path);
+    // The event kind of the log's own entries.
+    static const QString ownEvent;
     QString errorString() const;
 
     const QList<ActivityLogEntry> &entries() const;
@@ -67,6 +71,7 @@ signals:
 
 private:
     QString timestamp() const;
+    void keepDamagedFile();
 
     QString m_filePath;
     Clock m_clock;

@@ -252,7 +252,9 @@ ActivityLogFile::ReadResult ActivityLogFile::read(const QString &path)
         result.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return result;
     }
-    return parse(file.readAll());
+    ReadResult result = parse(file.readAll());
+    result.damaged = !result.ok();
+    return result;
 }
 
 } // namespace qv

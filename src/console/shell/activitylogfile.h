@@ -25,6 +25,7 @@ public:
     {
         QList<ActivityLogEntry> rows; // the rows read before any error
         QString error;                // empty when the whole stream was read
+        bool damaged = false;         // the bytes were read but are not a whole log
         bool ok() const { return error.isEmpty(); }
     };
 

@@ -1,5 +1,6 @@
 #include "console/shell/settingsstore.h"
 
+#include "common/platform/consolekey.h"
 #include "common/platform/secretbox.h"
 #include "common/platform/settingstree.h"
 #include "console/shell/settingsschema.h"
@@ -67,7 +68,7 @@ SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::productKey()
 {
-    return QStringLiteral("Software\\Tallowmere\\Quorvane");
+    return consoleProductKey();
 }
 
 QString SettingsStore::baseKey(const QString &suffix)
@@ -85,6 +86,12 @@ void SettingsStore::setSuffix(const QString &suffix)
     m_suffix = suffix;
 }
 
+void SettingsStore::setInterruption(std::function<bool()> interruption)
+{
+    m_interruption = std::move(interruption);
+    m_tree->setInterruption(m_interruption);
+}
+
 void SettingsStore::setFileExists(FileExists fileExists)
 {
     m_fileExists = std::move(fileExists);
@@ -99,9 +106,16 @@ SettingsLoadResult SettingsStore::load(TConsoleSettings &settings)
 {
     SettingsLoadResult result;
     if (!m_tree->load(&result.treeError)) {
+        if (m_tree->wasInterrupted()) {
+            // The console is ending: nothing further is read, nothing is reported.
+            result.interrupted = true;
+            result.treeError.clear();
+            return result;
+        }
         // Read nothing of a damaged file; a later save reports the damage instead of
         // overwriting it.
         m_tree = std::make_unique<SettingsTree>(m_tree->filePath());
+        m_tree->setInterruption(m_interruption);
     }
 
     settings.configapplied = m_tree->keyExists(keyPath(settingskeys::base));
@@ -229,9 +243,12 @@ void SettingsStore::loadEntry(const SettingsEntry &entry, TConsoleSettings &sett
         case SettingsRule::Secret: {
             const SecretBox::Unprotected password = m_secretBox->unprotect(*value);
             field = password.clearText;
-            result.passwordWasClear = !password.wasProtected && !value->isEmpty();
-            m_protectedPassword = password.wasProtected ? *value : QString();
-            m_clearPassword = password.wasProtected ? password.clearText : QString();
+            result.passwordWasClear = password.form == SecretBox::Form::Clear && !value->isEmpty();
+            result.passwordUndecryptable = password.form == SecretBox::Form::Undecryptable;
+            // A value that does not decrypt stays as stored until a new password is entered:
+            // the right key file may yet come back.
+            m_protectedPassword = password.form == SecretBox::Form::Clear ? QString() : *value;
+            m_clearPassword = password.clearText;
             break;
         }
         default:

@@ -21,8 +21,18 @@ struct SettingsLoadResult
     bool monitoringOpened = false;  // false: the monitored files were left as they were
     qint32 monitorCount = 0;        // the count read from Monitoring, at most 100
     bool passwordWasClear = false;  // DBPass was stored in the clear; the next save protects it
-    QString treeError;              // the tree file could not be read; every value was absent
+    // DBPass is stored protected but does not decrypt here: the field is empty, the stored value
+    // is kept until a new password is entered.
+    bool passwordUndecryptable = false;
+    QString treeError; // the tree file could not be read; every value was absent
+    // The load was abandoned because the console is ending: settings are as they were.
+    bool interrupted = false;
 };
+
+// What the user is told when passwordUndecryptable is set.
+inline constexpr char undecryptablePasswordMessage[] =
+    "The stored database password could not be decrypted: the key file is missing or belongs to "
+    "another installation. Enter the password again.";
 
 // Loads and saves TConsoleSettings in the settings tree below the base key of one console
 // instance, walking the value table of settingsschema.h.
@@ -44,6 +54,10 @@ public:
 
     QString suffix() const;
     void setSuffix(const QString &suffix);
+
+    // Asked now and then while a long settings file is read; true abandons the load (the console
+    // is ending).
+    void setInterruption(std::function<bool()> interruption);
 
     // How the existence rules of Rulefile and Filterfile look at files; by default a regular
     // file that exists.
@@ -70,6 +84,7 @@ private:
     std::unique_ptr<SecretBox> m_secretBox;
     QString m_suffix;
     FileExists m_fileExists;
+    std::function<bool()> m_interruption;
     // The protected form last read or written and its clear text: saving an unchanged password
     // again keeps the same stored text instead of a fresh encryption.
     QString m_protectedPassword;

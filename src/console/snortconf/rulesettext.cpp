@@ -2,10 +2,58 @@
 
 #include "console/snortconf/textlines.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace qv {
+
+namespace {
+
+// Cuts every line longer than maxrulesetlinelength, marking the cut; true when one was cut.
+bool shortenlonglines(QString &text)
+{
+    QString shortened;
+    bool cut = false;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const qsizetype length = end - start;
+        if (length > maxrulesetlinelength) {
+            if (!cut)
+                shortened = text.left(start);
+            cut = true;
+            shortened += QStringView(text).sliced(start, maxrulesetlinelength);
+            shortened +=
+                QStringLiteral(" \u2026 (%1 more characters)").arg(length - maxrulesetlinelength);
+        } else if (cut) {
+            shortened += QStringView(text).sliced(start, length);
+        }
+        if (cut && end < text.size())
+            shortened += QLatin1Char('\n');
+        start = end + 1;
+    }
+    if (cut)
+        text = shortened;
+    return cut;
+}
+
+} // namespace
+
+QString configurationfiletoolarge(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= maxconfigurationfilebytes)
+        return QString();
+    return QStringLiteral("The configuration file \"%1\" is %2 MB large; a Snort configuration "
+                          "file is never larger than %3 MB. It was not loaded.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(info.size() / (1024 * 1024))
+        .arg(maxconfigurationfilebytes / (1024 * 1024));
+}
 
 TRulesetText rulesettextof(const QString &content)
 {
@@ -15,11 +63,18 @@ TRulesetText rulesettextof(const QString &content)
         result.lineend = QStringLiteral("\n");
     result.text = content;
     result.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.shortened = shortenlonglines(result.text);
     return result;
 }
 
 bool loadrulesettext(const QString &path, TRulesetText &text, QString *error)
 {
+    const QString tooLarge = configurationfiletoolarge(path);
+    if (!tooLarge.isEmpty()) {
+        if (error)
+            *error = tooLarge;
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -121,8 +121,9 @@ void TestProcessPriority::startFailures_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("missing program") << QStringLiteral("\"/nonexistent/snort\" -T") << QString()
-                                     << QStringLiteral("/nonexistent/snort: ");
+    QTest::newRow("missing program")
+        << QStringLiteral("\"/nonexistent/snort\" -T") << QString()
+        << QStringLiteral("/nonexistent/snort: the program file does not exist");
     QTest::newRow("unbalanced quote")
         << QStringLiteral("\"/usr/bin/true -T") << QString()
         << QStringLiteral("The command line has an unbalanced double quote");
@@ -132,7 +133,7 @@ void TestProcessPriority::startFailures_data()
                                    << QStringLiteral("The command line names no program");
     QTest::newRow("missing working folder")
         << QStringLiteral("true") << QStringLiteral("/nonexistent/folder")
-        << QStringLiteral("true: ");
+        << QStringLiteral("/nonexistent/folder: the working folder does not exist");
 }
 
 void TestProcessPriority::startFailures()

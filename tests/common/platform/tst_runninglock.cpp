@@ -21,6 +21,8 @@ private slots:
     void lockFileOfOthers_data();
     void lockFileOfOthers();
     void deadHolderIsTakenOver();
+    void longSuffix();
+    void failureSaysWhatFailed();
 
 private:
     void writeLockFile(const QString &path, qint64 pid, const QString &application,
@@ -126,6 +128,39 @@ void TestRunningLock::deadHolderIsTakenOver()
     QVERIFY(console.isLocked());
     RunningConsoleLock setup(QStringLiteral("x"));
     QVERIFY(setup.isHeldByOther());
+}
+
+void TestRunningLock::longSuffix()
+{
+    // quorvane.ini may name a suffix longer than a file name can be.
+    const QString suffix(300, QLatin1Char('s'));
+    RunningConsoleLock console(suffix);
+    QVERIFY2(console.tryLock(), qPrintable(console.errorString()));
+    QCOMPARE(QFileInfo(console.lockFilePath()).absolutePath(), m_dir->path());
+    QVERIFY(RunningConsoleLock(suffix.toUpper()).isHeldByOther());
+    QVERIFY(!RunningConsoleLock(suffix.chopped(1)).isHeldByOther());
+
+    RunningConsoleLock second(suffix);
+    QVERIFY(!second.tryLock());
+    QCOMPARE(second.errorString(),
+             QStringLiteral("Another console with the registry key suffix \"%1\" is running")
+                 .arg(suffix));
+}
+
+void TestRunningLock::failureSaysWhatFailed()
+{
+    // The runtime folder is a file: no lock can be made, and no other console is to blame.
+    const QString notAFolder = m_dir->filePath(QStringLiteral("file"));
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(notAFolder));
+    RunningConsoleLock console(QStringLiteral("x"));
+    QVERIFY(!console.tryLock());
+    QVERIFY2(!console.errorString().contains(QStringLiteral("Another console")),
+             qPrintable(console.errorString()));
+    QVERIFY2(console.errorString().contains(console.lockFilePath()),
+             qPrintable(console.errorString()));
 }
 
 QTEST_GUILESS_MAIN(TestRunningLock)

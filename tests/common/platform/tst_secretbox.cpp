@@ -19,8 +19,8 @@ private slots:
     void keyFileBesideSettings();
     void olderClearValueIsTakenAsClearText_data();
     void olderClearValueIsTakenAsClearText();
-    void wrongKeyGivesStoredText();
-    void tamperedValueGivesStoredText();
+    void markedValueThatDoesNotDecryptIsNeverClear_data();
+    void markedValueThatDoesNotDecryptIsNeverClear();
     void damagedKeyFileIsNotReplaced();
 
 private:
@@ -51,7 +51,7 @@ void TestSecretBox::roundTrip()
     QVERIFY(!stored.contains(clear));
     QVERIFY(QByteArray::fromBase64(stored.toLatin1()).startsWith("QVP1"));
     const auto back = SecretBox(keyPath()).unprotect(stored);
-    QVERIFY(back.wasProtected);
+    QCOMPARE(back.form, SecretBox::Form::Protected);
     QCOMPARE(back.clearText, clear);
     // A fresh nonce every time: the same password never gives the same stored text.
     QVERIFY(box.protect(clear) != stored);
@@ -67,7 +67,7 @@ void TestSecretBox::emptyStaysEmpty()
     QVERIFY(!QFile::exists(path));
     const auto back = box.unprotect(QString());
     QCOMPARE(back.clearText, QString());
-    QVERIFY(!back.wasProtected);
+    QCOMPARE(back.form, SecretBox::Form::Clear);
 }
 
 void TestSecretBox::keyFileIsPrivateAndReused()
@@ -104,7 +104,6 @@ void TestSecretBox::olderClearValueIsTakenAsClearText_data()
     QTest::addColumn<QString>("stored");
     QTest::newRow("word") << QStringLiteral("mysqlpass");
     QTest::newRow("looks like base64") << QStringLiteral("QUJDRA==");
-    QTest::newRow("magic but short") << QString::fromLatin1(QByteArray("QVP1abc").toBase64());
     QTest::newRow("not latin") << QStringLiteral("\u4e2d\u6587");
     QTest::newRow("spaces") << QStringLiteral("  pass word ");
 }
@@ -115,34 +114,49 @@ void TestSecretBox::olderClearValueIsTakenAsClearText()
     SecretBox box(keyPath());
     box.protect(QStringLiteral("make sure a key exists"));
     const auto back = box.unprotect(stored);
-    QVERIFY(!back.wasProtected);
+    QCOMPARE(back.form, SecretBox::Form::Clear);
     QCOMPARE(back.clearText, stored);
 }
 
-void TestSecretBox::wrongKeyGivesStoredText()
+void TestSecretBox::markedValueThatDoesNotDecryptIsNeverClear_data()
 {
-    const QString stored =
-        SecretBox(keyPath(QStringLiteral("one.key"))).protect(QStringLiteral("pw"));
-    SecretBox other(keyPath(QStringLiteral("two.key")));
-    QVERIFY(!other.unprotect(stored).wasProtected); // no key file yet
-    QVERIFY(QFile::exists(keyPath(QStringLiteral("one.key"))));
-    QVERIFY(!QFile::exists(keyPath(QStringLiteral("two.key"))));
-    other.protect(QStringLiteral("creates the other key"));
-    const auto back = other.unprotect(stored);
-    QVERIFY(!back.wasProtected);
-    QCOMPARE(back.clearText, stored);
+    QTest::addColumn<QString>("keyFile");     // "" keeps the key that protected the value
+    QTest::addColumn<QByteArray>("keyBytes"); // written over keyFile unless empty
+    QTest::addColumn<QString>("damage");      // "", "tamper" or "cut"
+
+    QTest::newRow("key file missing") << QStringLiteral("missing.key") << QByteArray() << QString();
+    QTest::newRow("another installation's key")
+        << QStringLiteral("other.key") << QByteArray(32, 'k') << QString();
+    QTest::newRow("key file of the wrong size")
+        << QStringLiteral("short.key") << QByteArray("short") << QString();
+    QTest::newRow("tampered value") << QString() << QByteArray() << QStringLiteral("tamper");
+    QTest::newRow("cut value") << QString() << QByteArray() << QStringLiteral("cut");
 }
 
-void TestSecretBox::tamperedValueGivesStoredText()
+void TestSecretBox::markedValueThatDoesNotDecryptIsNeverClear()
 {
-    SecretBox box(keyPath());
-    const QString stored = box.protect(QStringLiteral("password"));
-    QByteArray raw = QByteArray::fromBase64(stored.toLatin1());
-    raw[raw.size() - 1] = char(raw.at(raw.size() - 1) ^ 1);
-    const QString tampered = QString::fromLatin1(raw.toBase64());
-    const auto back = box.unprotect(tampered);
-    QVERIFY(!back.wasProtected);
-    QCOMPARE(back.clearText, tampered);
+    QFETCH(QString, keyFile);
+    QFETCH(QByteArray, keyBytes);
+    QFETCH(QString, damage);
+
+    QString stored = SecretBox(keyPath()).protect(QStringLiteral("password"));
+    if (damage == QLatin1String("tamper")) {
+        QByteArray raw = QByteArray::fromBase64(stored.toLatin1());
+        raw[raw.size() - 1] = char(raw.at(raw.size() - 1) ^ 1);
+        stored = QString::fromLatin1(raw.toBase64());
+    } else if (damage == QLatin1String("cut")) {
+        stored.truncate(12);
+    }
+    const QString key = keyFile.isEmpty() ? keyPath() : keyPath(keyFile);
+    if (!keyBytes.isEmpty()) {
+        QFile file(key);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(keyBytes);
+    }
+
+    const auto back = SecretBox(key).unprotect(stored);
+    QCOMPARE(back.form, SecretBox::Form::Undecryptable);
+    QCOMPARE(back.clearText, QString());
 }
 
 void TestSecretBox::damagedKeyFileIsNotReplaced()

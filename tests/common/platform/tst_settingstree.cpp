@@ -1,10 +1,14 @@
 #include "common/platform/settingstree.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -56,6 +60,14 @@ private slots:
     void damagedFile_data();
     void damagedFile();
     void damagedAfterLoadKeepsChangesPending();
+    void emptyFileIsNew();
+    void readsRegistryEditorUtf16_data();
+    void readsRegistryEditorUtf16();
+    void deadHoldersLockFileDoesNotBlock_data();
+    void deadHoldersLockFileDoesNotBlock();
+    void killedSavesTemporaryIsRemoved();
+    void readOnlyFileKeepsItsMode();
+    void interruptedLoadKeepsTheTree();
     void defaultFilePath();
     void manyValuesAreFast();
 
@@ -427,7 +439,9 @@ void TestSettingsTree::missingFileIsEmptyAndSaveCreatesFolder()
     tree.writeDword(base, QStringLiteral("Createdscript"), 0);
     QVERIFY2(tree.save(&error), qPrintable(error));
     QVERIFY(readAll(nested).startsWith("Windows Registry Editor Version 5.00\r\n\r\n["));
-    QVERIFY(!QFile::exists(nested + QStringLiteral(".lock")));
+    // The lock file stays for the next save; only its lock goes with the saver.
+    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("a/b"))).entryList(QDir::Files, QDir::Name),
+             QStringList({QStringLiteral("registry.reg"), QStringLiteral("registry.reg.lock")}));
 }
 
 void TestSettingsTree::invalidKeyNameIsRefused()
@@ -452,7 +466,7 @@ void TestSettingsTree::damagedFile_data()
 
     const QByteArray head =
         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n";
-    QTest::newRow("empty file") << QByteArray() << 1;
+    QTest::newRow("blank line only") << QByteArray("\r\n") << 1;
     QTest::newRow("bad header") << QByteArray("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n") << 1;
     QTest::newRow("value before key")
         << QByteArray("Windows Registry Editor Version 5.00\r\n\"x\"=dword:1\r\n") << 2;
@@ -561,6 +575,141 @@ void TestSettingsTree::manyValuesAreFast()
     QVERIFY(again.save());
     QCOMPARE(again.valueNames(base + QStringLiteral("\\Key9")).size(), 120);
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestSettingsTree::emptyFileIsNew()
+{
+    // A file of zero bytes holds nothing to lose: it reads as new and the next save fills it.
+    writeAll(path(), QByteArray());
+    SettingsTree tree(path());
+    QString error;
+    QVERIFY2(tree.load(&error), qPrintable(error));
+    QVERIFY(tree.subKeys(QStringLiteral("HKEY_LOCAL_MACHINE")).isEmpty());
+    tree.writeDword(objects, QStringLiteral("ActivityLog"), 1);
+    QVERIFY2(tree.save(&error), qPrintable(error));
+    QVERIFY(readAll(path()).startsWith("Windows Registry Editor Version 5.00\r\n"));
+}
+
+void TestSettingsTree::readsRegistryEditorUtf16_data()
+{
+    QTest::addColumn<bool>("bigEndian");
+    QTest::newRow("UTF-16LE, as the registry editor writes") << false;
+    QTest::newRow("UTF-16BE") << true;
+}
+
+void TestSettingsTree::readsRegistryEditorUtf16()
+{
+    QFETCH(bool, bigEndian);
+    const QString text =
+        QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                       "[HKEY_LOCAL_MACHINE\\Software\\Tallowmere\\Quorvane\\Objects]\r\n"
+                       "\"Rulefile\"=\"C:\\\\Snort\\\\etc\\\\snort.conf\"\r\n"
+                       "\"Homenetedit\"=\"B\u00fcro \u2013 192.168.0.0/24\"\r\n"
+                       "\"ActivityLog\"=dword:00000001\r\n"
+                       "\"Nextrotate\"=hex:00,00,00,00,00,00,e0,3f\r\n");
+    QStringEncoder encoder(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
+                           QStringEncoder::Flag::WriteBom);
+    writeAll(path(), encoder.encode(text));
+
+    SettingsTree tree(path());
+    QString error;
+    QVERIFY2(tree.load(&error), qPrintable(error));
+    QCOMPARE(tree.readString(objects, QStringLiteral("Rulefile")),
+             QStringLiteral("C:\\Snort\\etc\\snort.conf"));
+    QCOMPARE(tree.readString(objects, QStringLiteral("Homenetedit")),
+             QStringLiteral("B\u00fcro \u2013 192.168.0.0/24"));
+    QCOMPARE(tree.readDword(objects, QStringLiteral("ActivityLog")), 1u);
+    QCOMPARE(tree.readBinary(objects, QStringLiteral("Nextrotate"))->size(), 8);
+
+    // Written back in the console's own encoding, UTF-8 without a byte-order mark.
+    tree.writeDword(objects, QStringLiteral("ActLogStart"), 1);
+    QVERIFY2(tree.save(&error), qPrintable(error));
+    const QByteArray saved = readAll(path());
+    QVERIFY(saved.startsWith("Windows Registry Editor Version 5.00\r\n"));
+    QVERIFY(saved.contains(QStringLiteral("B\u00fcro \u2013").toUtf8()));
+}
+
+void TestSettingsTree::deadHoldersLockFileDoesNotBlock_data()
+{
+    QTest::addColumn<QByteArray>("lockContent");
+    // A program killed between creating its lock file and writing into it left it empty.
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("holder that is gone") << QByteArray("999999999\nquorvane\nhost\n");
+}
+
+void TestSettingsTree::deadHoldersLockFileDoesNotBlock()
+{
+    QFETCH(QByteArray, lockContent);
+    SettingsTree tree(path());
+    QVERIFY(tree.save());
+    writeAll(path() + QStringLiteral(".lock"), lockContent);
+
+    tree.writeDword(objects, QStringLiteral("AfterKill"), 1);
+    QString error;
+    QVERIFY2(tree.save(&error), qPrintable(error));
+    QVERIFY(readAll(path()).contains("AfterKill"));
+}
+
+void TestSettingsTree::killedSavesTemporaryIsRemoved()
+{
+    SettingsTree tree(path());
+    QVERIFY(tree.save());
+    writeAll(path() + QStringLiteral(".saving"),
+             "Windows Registry Editor Version 5.00\r\n[HKEY_LOC");
+    tree.writeDword(objects, QStringLiteral("Next"), 1);
+    QVERIFY(tree.save());
+    QDir folder(m_dir->path());
+    QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
+             QStringList({QStringLiteral("registry.reg"), QStringLiteral("registry.reg.lock")}));
+}
+
+void TestSettingsTree::readOnlyFileKeepsItsMode()
+{
+    SettingsTree tree(path());
+    tree.writeDword(objects, QStringLiteral("First"), 1);
+    QVERIFY(tree.save());
+    QVERIFY(::chmod(QFile::encodeName(path()).constData(), 0440) == 0);
+    const QByteArray before = readAll(path());
+
+    tree.writeDword(objects, QStringLiteral("Second"), 2);
+    QString error;
+    const bool saved = tree.save(&error);
+    struct stat after = {};
+    QVERIFY(::stat(QFile::encodeName(path()).constData(), &after) == 0);
+    QCOMPARE(after.st_mode & 07777, mode_t(0440));
+    if (::geteuid() == 0) {
+        // Root may write it; the replacement keeps the mode the operator chose.
+        QVERIFY2(saved, qPrintable(error));
+        QVERIFY(readAll(path()).contains("Second"));
+    } else {
+        QVERIFY(!saved);
+        QVERIFY2(error.contains(path()), qPrintable(error));
+        QCOMPARE(readAll(path()), before);
+    }
+}
+
+void TestSettingsTree::interruptedLoadKeepsTheTree()
+{
+    SettingsTree writer(path());
+    for (int i = 0; i < 10000; ++i)
+        writer.writeDword(objects, QStringLiteral("Value%1").arg(i), quint32(i));
+    QVERIFY(writer.save());
+
+    SettingsTree tree(path());
+    tree.writeString(objects, QStringLiteral("Before"), QStringLiteral("kept"));
+    int asked = 0;
+    tree.setInterruption([&asked] { return ++asked == 2; });
+    QString error;
+    QVERIFY(!tree.load(&error));
+    QVERIFY(tree.wasInterrupted());
+    QCOMPARE(asked, 2);
+    QVERIFY2(error.contains(QStringLiteral("interrupted")), qPrintable(error));
+    QCOMPARE(tree.readString(objects, QStringLiteral("Before")), QStringLiteral("kept"));
+
+    tree.setInterruption([] { return false; });
+    QVERIFY(tree.load());
+    QVERIFY(!tree.wasInterrupted());
+    QCOMPARE(tree.valueNames(objects).size(), 10000);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsTree)

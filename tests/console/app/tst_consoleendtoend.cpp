@@ -74,6 +74,7 @@ private slots:
     void cleanup();
 
     void editedPagesAreWrittenAndReadBack();
+    void applyAfterRestartKeepsTheFile();
     void applyRestartsRunningSnortWithTheNewCommandLine();
     void killedSnortIsStartedAgainByTheWatch();
 
@@ -372,6 +373,26 @@ void TestConsoleEndToEnd::editedPagesAreWrittenAndReadBack()
     // and Apply is enabled.
     QVERIFY(m_console->session->snortConfig()->wizardchanged());
     QVERIFY(m_console->control<QToolButton>("applybutton")->isEnabled());
+}
+
+void TestConsoleEndToEnd::applyAfterRestartKeepsTheFile()
+{
+    enterRunnableConfiguration();
+    apply();
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray written = contents(confPath());
+    QCOMPARE(written.count("include classification.config\r\n"), 1);
+
+    stopConsole();
+    startConsole();
+    m_console->session->readsettings();
+    QCOMPARE(m_console->control<QLabel>("ruleclassificationlabel")->text(),
+             QStringLiteral("classification.config"));
+    QCOMPARE(rowOf("idsrulefilelist", QStringLiteral("classification.config")), -1);
+    m_console->window->enableapply();
+    apply();
+    QCOMPARE(contents(confPath()), written);
 }
 
 void TestConsoleEndToEnd::applyRestartsRunningSnortWithTheNewCommandLine()

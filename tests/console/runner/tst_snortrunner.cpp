@@ -2,6 +2,7 @@
 #include "console/runner/snortrunner.h"
 #include "support/snortsimsetup.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -113,7 +114,8 @@ private slots:
     void startFailures();
     void killedSnortIsRestartedWithinTwoTicks();
     void killedSnortWithNorestartStopsWatching();
-    void snortDyingAtEveryStartIsStartedAgainEachTick();
+    void snortDyingAtEveryStartIsGivenUpAfterThreeTries();
+    void snortEndingLateIsRestartedEveryTime();
     void aliveSnortNeedsNothing();
     void forcedStartReplacesAHeldProcess();
     void stopsnortRecordsOnlyARealStop();
@@ -365,7 +367,7 @@ void TestSnortRunner::startFailures_data()
 
     QTest::newRow("missing executable")
         << QStringLiteral("\"/nonexistent/snort\" -c \"/etc/snort.conf\"")
-        << QStringLiteral("/nonexistent/snort: ");
+        << QStringLiteral("/nonexistent/snort: the program file does not exist");
     QTest::newRow("unbalanced quotes")
         << QStringLiteral("\"@\" -c \"/etc/snort.conf -l \"/var/log\"")
         << QStringLiteral("The command line has an unbalanced double quote");
@@ -378,6 +380,8 @@ void TestSnortRunner::startFailures()
     QFETCH(QString, commandLine);
     QFETCH(QString, reason);
     m_settings.Commandline = commandLine.replace(QLatin1Char('@'), m_snort->exePath());
+    // The working folder is the program's own, which is missing with it.
+    m_settings.Snortexeedit = QStringLiteral("/nonexistent/snort");
     m_runner->snortcontrol();
     QCOMPARE(m_console.configErrors.size(), 2);
     QCOMPARE(m_console.configErrors.at(0), QStringLiteral("Snort couldn\u00b4t be started!"));
@@ -434,20 +438,54 @@ void TestSnortRunner::killedSnortWithNorestartStopsWatching()
     QCOMPARE(m_console.activities, (QStringList{Started, Stopped}));
 }
 
-void TestSnortRunner::snortDyingAtEveryStartIsStartedAgainEachTick()
+void TestSnortRunner::snortDyingAtEveryStartIsGivenUpAfterThreeTries()
 {
     QVERIFY(m_snort->writeControl("exitafter=100\nexitcode=2\n"));
     start();
     QList<qint64> pids{m_runner->snortProcessId()};
-    for (int tick = 0; tick < 3; ++tick) {
+    for (int tick = 1; tick < SnortRunner::QuickEndLimit; ++tick) {
         QTest::qWait(400);
         QVERIFY(!m_runner->checksnortalive());
         QVERIFY(!pids.contains(m_runner->snortProcessId()));
         pids.append(m_runner->snortProcessId());
     }
+    QVERIFY(m_console.configErrors.isEmpty());
+
+    QTest::qWait(400);
+    QVERIFY(!m_runner->checksnortalive());
+    QCOMPARE(m_runner->snortProcessId(), 0);
+    QVERIFY(!m_runner->snortrunning());
+    QVERIFY(!m_console.detection);
+    QCOMPARE(m_console.caption, SnortRunner::StartCaption);
+    QCOMPARE(m_console.trayIcons.last(), 8);
     QCOMPARE(m_console.activities,
-             (QStringList{Started, Stopped, Started, Stopped, Started, Stopped, Started}));
-    QVERIFY(m_runner->snortrunning());
+             (QStringList{Started, Stopped, Started, Stopped, Started, Stopped}));
+    QCOMPARE(m_console.configErrors.size(), 1);
+    const QString report = m_console.configErrors.first();
+    QVERIFY2(report.startsWith(
+                 QStringLiteral("Snort ended 3 times right after its start (exit code 2): ")),
+             qPrintable(report));
+    // Snort's own last words are quoted, at most the last twenty lines.
+    QVERIFY2(report.contains(QStringLiteral("Snort")), qPrintable(report));
+    QVERIFY(report.count(QLatin1Char('\n')) < SnortRunner::OutputTailLines);
+}
+
+void TestSnortRunner::snortEndingLateIsRestartedEveryTime()
+{
+    // Ends after running longer than a failed start takes: each end is restarted.
+    QVERIFY(m_snort->writeControl(QByteArray("exitafter=") +
+                                  QByteArray::number(SnortRunner::QuickEndMs + 300) + "\n"));
+    start();
+    for (int end = 0; end < SnortRunner::QuickEndLimit; ++end) {
+        // One watch tick after another until the end is seen (and answered by a restart).
+        QDeadlineTimer deadline(SnortRunner::QuickEndMs + 5000);
+        while (m_runner->checksnortalive() && !deadline.hasExpired())
+            QTest::qWait(200);
+        QVERIFY(!deadline.hasExpired());
+        QVERIFY(m_runner->snortrunning());
+        QVERIFY(m_runner->snortProcessId() > 0);
+    }
+    QVERIFY(m_console.configErrors.isEmpty());
 }
 
 void TestSnortRunner::aliveSnortNeedsNothing()

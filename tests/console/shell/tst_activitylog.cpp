@@ -61,6 +61,7 @@ private slots:
     void loadOfMissingFileKeepsTheRows();
     void loadOfDamagedFile_data();
     void loadOfDamagedFile();
+    void damagedOwnFileIsKeptAndANewLogStarted();
     void sortingByTimeAsText();
     void newRowsAreAppendedWhileSorted();
     void tenThousandRows();
@@ -247,6 +248,44 @@ void TestActivityLog::loadOfDamagedFile()
     QVERIFY(!log.load(logPath()));
     QVERIFY(!log.errorString().isEmpty());
     QCOMPARE(log.entries(), stored.first(rowsKept));
+}
+
+void TestActivityLog::damagedOwnFileIsKeptAndANewLogStarted()
+{
+    const QList<ActivityLogEntry> stored = {
+        {QStringLiteral("t1"), QStringLiteral("e1"), QStringLiteral("d1")},
+        {QStringLiteral("t2"), QStringLiteral("e2"), QStringLiteral("d2")}};
+    QByteArray damaged = ActivityLogFile::serialise(stored);
+    // The first row's time claims a text of 4 GB.
+    constexpr int firstTextLength = 16 + 41;
+    damaged.replace(firstTextLength, 4, QByteArray(4, '\xff'));
+    const QString keptPath = logPath() + QStringLiteral(".damaged");
+    for (const auto &[path, bytes] :
+         {std::pair{logPath(), damaged}, std::pair{keptPath, QByteArray("an older damaged log")}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    ActivityLog log(logPath());
+    log.setClock([this] { return m_now; });
+    QVERIFY(!log.load(logPath()));
+    QVERIFY(!log.errorString().isEmpty());
+
+    QFile kept(keptPath);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    QCOMPARE(log.rowCount(), 1);
+    QCOMPARE(log.entries().first().event, ActivityLog::ownEvent);
+    QVERIFY2(log.entries().first().details.contains(keptPath),
+             qPrintable(log.entries().first().details));
+    QCOMPARE(fileRows(logPath()), log.entries());
+
+    // The new log goes on as any other.
+    QVERIFY(log.addactivity(QStringLiteral("Snort"), QStringLiteral("Snort IDS started")));
+    ActivityLog again(logPath());
+    QVERIFY(again.load(logPath()));
+    QCOMPARE(again.rowCount(), 2);
 }
 
 void TestActivityLog::sortingByTimeAsText()

@@ -18,6 +18,9 @@ private slots:
     void savedFileReplacesTheOld();
     void missingFileIsReported();
     void unwritableFolderIsReported();
+    void oversizedFileIsRefusedUnread();
+    void longLinesAreShortened_data();
+    void longLinesAreShortened();
 };
 
 void TestRulesetText::lineEndingIsKept_data()
@@ -107,6 +110,56 @@ void TestRulesetText::unwritableFolderIsReported()
     QVERIFY(!saverulesettext(path, rulesettextof(QStringLiteral("x")), &error));
     QVERIFY(error.contains(path));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestRulesetText::oversizedFileIsRefusedUnread()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("snort.conf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(maxconfigurationfilebytes)); // sparse: NUL bytes that cost no disk
+    file.close();
+    TRulesetText text;
+    QString error;
+    QVERIFY(loadrulesettext(path, text, &error));
+    QVERIFY(configurationfiletoolarge(path).isEmpty());
+
+    QVERIFY(file.resize(maxconfigurationfilebytes + 1));
+    text.text = QStringLiteral("kept");
+    QVERIFY(!loadrulesettext(path, text, &error));
+    QCOMPARE(error, configurationfiletoolarge(path));
+    QVERIFY2(error.contains(path) && error.contains(QStringLiteral("32 MB")), qPrintable(error));
+    QCOMPARE(text.text, QStringLiteral("kept"));
+}
+
+void TestRulesetText::longLinesAreShortened_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("shown");
+
+    const QString limit(maxrulesetlinelength, QLatin1Char('a'));
+    const QString marker = QStringLiteral(" \u2026 (%1 more characters)");
+    QTest::newRow("at the limit") << limit + QStringLiteral("\r\nvar B 2\r\n")
+                                  << limit + QStringLiteral("\nvar B 2\n");
+    QTest::newRow("one over") << QStringLiteral("var A 1\n") + limit + QStringLiteral("b\nx\n")
+                              << QStringLiteral("var A 1\n") + limit + marker.arg(1) +
+                                     QStringLiteral("\nx\n");
+    QTest::newRow("ten megabytes on the last line, unended")
+        << QStringLiteral("# head\n") + QString(10 * 1024 * 1024, QLatin1Char('z'))
+        << QStringLiteral("# head\n") + QString(maxrulesetlinelength, QLatin1Char('z')) +
+               marker.arg(10 * 1024 * 1024 - maxrulesetlinelength);
+}
+
+void TestRulesetText::longLinesAreShortened()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, shown);
+    const TRulesetText text = rulesettextof(content);
+    QCOMPARE(text.text, shown);
+    QCOMPARE(text.shortened,
+             text.text != QString(content).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 QTEST_GUILESS_MAIN(TestRulesetText)

@@ -1,9 +1,9 @@
 #include "servicehandling.h"
 
 #include "common/platform/cwinsrvc.h"
+#include "common/platform/snortservice.h"
 #include "console/base/consolesettings.h"
 #include "console/base/ui/messagebox.h"
-#include "console/runner/snortservice.h"
 #include "console/runner/ui/serviceconsole.h"
 
 #include <QElapsedTimer>

@@ -10,6 +10,7 @@
 #include "console/shell/ui/configpage.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/snortconf/configreader.h"
+#include "console/snortconf/rulesettext.h"
 #include "console/snortconf/snortconfig.h"
 
 #include <QFile>
@@ -95,8 +96,12 @@ void ConsoleSession::readsettings()
     collectSettings(settings);
 
     const SettingsLoadResult loaded = m_store->load(settings);
+    if (loaded.interrupted)
+        return; // the console is ending; the Exit path runs next
     if (!loaded.treeError.isEmpty())
         MessageBox::warning(m_window, loaded.treeError);
+    if (loaded.passwordUndecryptable)
+        MessageBox::warning(m_window, QString::fromLatin1(undecryptablePasswordMessage));
 
     if (m_seams.readOinkmasterConf)
         m_seams.readOinkmasterConf(settings.Oinkconf);
@@ -179,7 +184,7 @@ bool ConsoleSession::refusedWhileLocked() const
 
 void ConsoleSession::showConfigurationFile(const QString &path) const
 {
-    if (!m_seams.showConfigurationText)
+    if (!m_seams.showConfigurationText || !configurationfiletoolarge(path).isEmpty())
         return;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
@@ -190,8 +195,17 @@ void ConsoleSession::readConfigurationFile(TConsoleSettings &settings)
 {
     if (!QFileInfo(settings.Rulefile).isFile())
         return;
+    // A file far larger than any configuration is neither shown nor read.
+    const QString tooLarge = configurationfiletoolarge(settings.Rulefile);
+    if (!tooLarge.isEmpty()) {
+        MessageBox::warning(m_window, tooLarge);
+        return;
+    }
     showConfigurationFile(settings.Rulefile);
 
+    // The reader tells the classification include from rule files by this name, so it must
+    // be known before the file is read.
+    m_snortConfig->ruleclassificationlabel = settings.Classification;
     TInlineSettings inlineSettings = inlineSettingsOf(settings);
     ReadContext context;
     context.programfolder = m_programFolder;

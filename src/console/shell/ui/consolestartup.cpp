@@ -135,8 +135,7 @@ void ConsoleStartup::readRegistrySuffix()
     // Tells the setup tool that this console runs.
     m_runningLock = std::make_unique<RunningConsoleLock>(m_registrySuffix);
     if (!m_runningLock->tryLock())
-        qWarning("Another console with the registry key suffix \"%s\" is running",
-                 qPrintable(m_registrySuffix));
+        qWarning("%s", qPrintable(m_runningLock->errorString()));
 }
 
 } // namespace qv

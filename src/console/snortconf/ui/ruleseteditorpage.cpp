@@ -124,6 +124,8 @@ void RulesetEditorPage::showtext(const QString &content)
 void RulesetEditorPage::showruleset(const TRulesetText &text)
 {
     m_lineend = text.lineend;
+    m_shortened = text.shortened;
+    m_idsrulewindow->setReadOnly(text.shortened);
     m_idsrulewindow->setPlainText(text.text);
 }
 
@@ -163,10 +165,23 @@ void RulesetEditorPage::saveidsrules()
     const QString path = rulesetpath();
     if (path.isEmpty() || !mayread())
         return;
-    if (MessageBox::question(this, QStringLiteral("Save changes?")) != QMessageBox::Yes)
+    if (m_shortened) {
+        MessageBox::information(
+            this, QStringLiteral("Lines longer than %1 characters are shown shortened, so the "
+                                 "file cannot be saved here. Edit it in the external editor.")
+                      .arg(maxrulesetlinelength));
         return;
+    }
     TRulesetText text;
     text.text = m_idsrulewindow->toPlainText();
+    // Reading an empty file back clears every wizard: that deserves its own question.
+    const QString question =
+        text.text.trimmed().isEmpty()
+            ? QStringLiteral("The editor is empty. Saving will clear the configuration file and "
+                             "every wizard. Save anyway?")
+            : QStringLiteral("Save changes?");
+    if (MessageBox::question(this, question) != QMessageBox::Yes)
+        return;
     text.lineend = m_lineend;
     QString error;
     if (!saverulesettext(path, text, &error)) {

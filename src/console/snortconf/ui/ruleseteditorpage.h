@@ -62,6 +62,7 @@ private:
     TSnortConfig *m_config;
     std::function<void(const QString &)> m_reader;
     QString m_lineend = QStringLiteral("\r\n");
+    bool m_shortened = false; // the editor shows cut lines: saving it would lose their ends
 
     QLineEdit *m_idsrulesetedit = nullptr;
     QToolButton *m_setrulesetbutton = nullptr;

@@ -30,6 +30,10 @@ private slots:
     void activityLogIsLoadedFromTheProgramFolder();
     void configurationFileIsReadIntoTheModel();
     void damagedTreeIsReported();
+    void oversizedConfigurationFileIsRefused();
+    void loadStopsWhenTheConsoleIsEnding();
+    void undecryptablePasswordIsKeptAndReported_data();
+    void undecryptablePasswordIsKeptAndReported();
     void reloadRefusedWhileAListIsLocked_data();
     void reloadRefusedWhileAListIsLocked();
     void reloadBeforeApplyShowsTheNoticeThenLoads();
@@ -159,6 +163,93 @@ void TestConsoleSession::damagedTreeIsReported()
     QCOMPARE(MessageBox::shown().size(), 1);
     QVERIFY(MessageBox::shown().first().text.contains(QStringLiteral("line 4")));
     QVERIFY(!m_console->window->settings().configapplied);
+}
+
+void TestConsoleSession::oversizedConfigurationFileIsRefused()
+{
+    saveAppliedSettings();
+    QFile conf(m_console->path(QStringLiteral("snort.conf")));
+    QVERIFY(conf.resize(1024LL * 1024 * 1024)); // a gigabyte of NUL bytes on one line (sparse)
+    bool shown = false;
+    m_console->session->seams().showConfigurationText = [&shown](const QString &) { shown = true; };
+    m_console->session->readsettings();
+    QVERIFY(!shown);
+    QVERIFY(m_console->session->snortConfig()->netvarlist.isEmpty());
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY2(MessageBox::shown().first().text.contains(conf.fileName()),
+             qPrintable(MessageBox::shown().first().text));
+}
+
+void TestConsoleSession::loadStopsWhenTheConsoleIsEnding()
+{
+    saveAppliedSettings([](TConsoleSettings &s) { s.AutostartSnort = true; });
+    SettingsTree tree(m_console->treePath());
+    QVERIFY(tree.load());
+    for (int i = 0; i < 10000; ++i)
+        tree.writeDword(SettingsStore::baseKey({}) + QStringLiteral("\\Bulk"),
+                        QStringLiteral("Value%1").arg(i), quint32(i));
+    QVERIFY(tree.save());
+
+    bool toggled = false;
+    m_console->session->seams().startOrStopSnort = [&toggled] { toggled = true; };
+    m_console->session->store()->setInterruption([] { return true; });
+    m_console->session->readsettings();
+    QVERIFY(MessageBox::shown().isEmpty());
+    QVERIFY(!toggled);
+    QVERIFY(!m_console->window->settings().configapplied);
+}
+
+void TestConsoleSession::undecryptablePasswordIsKeptAndReported_data()
+{
+    QTest::addColumn<QByteArray>("keyFile"); // empty: the key file is missing
+    QTest::newRow("key file missing") << QByteArray();
+    QTest::newRow("another installation's key") << QByteArray(32, 'o');
+    QTest::newRow("key file of the wrong size") << QByteArray("not a key");
+}
+
+void TestConsoleSession::undecryptablePasswordIsKeptAndReported()
+{
+    QFETCH(QByteArray, keyFile);
+    saveAppliedSettings([](TConsoleSettings &s) { s.DBPass = QStringLiteral("db secret"); });
+    const QString keyPath = m_console->path(QStringLiteral("registry.key"));
+    const QString realKey = keyPath + QStringLiteral(".real");
+    QVERIFY(QFile::rename(keyPath, realKey));
+    if (!keyFile.isEmpty()) {
+        QFile other(keyPath);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(keyFile);
+    }
+    const auto storedPassword = [this] {
+        SettingsTree tree(m_console->treePath());
+        return tree.load()
+                   ? tree.readString(SettingsStore::baseKey({}) + QStringLiteral("\\Settings"),
+                                     QStringLiteral("DBPass"))
+                   : std::nullopt;
+    };
+    const auto stored = storedPassword();
+    QVERIFY(stored && !stored->isEmpty());
+
+    m_console->session->readsettings();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().first().text,
+             QStringLiteral("The stored database password could not be decrypted: the key file "
+                            "is missing or belongs to another installation. Enter the password "
+                            "again."));
+    QCOMPARE(m_console->window->settings().DBPass, QString());
+
+    // Saving without a new password keeps the stored value; it is not taken for a clear one.
+    QString error;
+    QVERIFY2(m_console->session->writesettings(&error), qPrintable(error));
+    QCOMPARE(storedPassword(), stored);
+
+    // The right key brings the password back.
+    QFile::remove(keyPath);
+    QVERIFY(QFile::rename(realKey, keyPath));
+    MessageBox::clearShown();
+    m_console->restart();
+    m_console->session->readsettings();
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(m_console->window->settings().DBPass, QStringLiteral("db secret"));
 }
 
 void TestConsoleSession::reloadRefusedWhileAListIsLocked_data()

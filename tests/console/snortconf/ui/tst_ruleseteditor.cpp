@@ -34,6 +34,8 @@ private slots:
     void saveAsksThenWritesAndReads_data();
     void saveAsksThenWritesAndReads();
     void saveKeepsTheFilesLineEnding();
+    void savingAnEmptyEditorAsksAboutTheWizards_data();
+    void savingAnEmptyEditorAsksAboutTheWizards();
     void saveWithoutPathDoesNothing();
     void reload_data();
     void reload();
@@ -44,6 +46,8 @@ private slots:
     void externalEditor();
     void externalEditorChooser();
     void settingsAndTheLoadedText();
+    void longLinesAreShownCutAndNotSaved();
+    void oversizedFileIsNotLoaded();
 
 private:
     QPlainTextEdit *editor() const { return m_f->control<QPlainTextEdit>("idsrulewindow"); }
@@ -188,12 +192,83 @@ void TestRulesetEditor::saveKeepsTheFilesLineEnding()
     QCOMPARE(fileContent(file), QByteArray("var A 1\nvar B 2\n\nvar C 3\n"));
 }
 
+void TestRulesetEditor::savingAnEmptyEditorAsksAboutTheWizards_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("empty, no") << QString() << false;
+    QTest::newRow("blank, no") << QStringLiteral("\n  \n") << false;
+    QTest::newRow("empty, yes") << QString() << true;
+}
+
+void TestRulesetEditor::savingAnEmptyEditorAsksAboutTheWizards()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, yes);
+    const QString file = m_f->writeFile(QStringLiteral("snort.conf"), SnortConf);
+    path()->setText(file);
+    click("Resetrulebutton");
+    QCOMPARE(ruleFiles(), QStringList{QStringLiteral("$RULE_PATH/local.rules")});
+    MessageBox::clearShown();
+    editor()->setPlainText(text);
+    MessageBox::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+    click("saveidsbutton");
+
+    QCOMPARE(m_f->shownTexts(),
+             QStringList{QStringLiteral("The editor is empty. Saving will clear the configuration "
+                                        "file and every wizard. Save anyway?")});
+    QCOMPARE(fileContent(file).isEmpty(), yes);
+    QCOMPARE(ruleFiles().isEmpty(), yes);
+}
+
 void TestRulesetEditor::saveWithoutPathDoesNothing()
 {
     editor()->setPlainText(QStringLiteral("text"));
     click("saveidsbutton");
     QVERIFY(MessageBox::shown().isEmpty());
     QVERIFY(!applyEnabled());
+}
+
+void TestRulesetEditor::longLinesAreShownCutAndNotSaved()
+{
+    // Ten megabytes on one line would freeze the editor for many seconds.
+    const QByteArray longLine(10 * 1024 * 1024, 'x');
+    const QByteArray content = "var HOME_NET any\r\n# " + longLine + "\r\ninclude a.rules\r\n";
+    const QString file = m_f->writeFile(QStringLiteral("snort.conf"), content);
+    path()->setText(file);
+    click("Resetrulebutton");
+    const QStringList lines = editor()->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.at(1).size() < maxrulesetlinelength + 50);
+    QCOMPARE(lines.at(2), QStringLiteral("include a.rules"));
+    QVERIFY(editor()->isReadOnly());
+    QCOMPARE(ruleFiles(), QStringList{QStringLiteral("a.rules")});
+
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    click("saveidsbutton");
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().first().kind, MessageBox::Kind::Information);
+    QCOMPARE(fileContent(file), content);
+
+    // A file of ordinary lines is editable again.
+    const QString plain = m_f->writeFile(QStringLiteral("plain.conf"), SnortConf);
+    path()->setText(plain);
+    click("Resetrulebutton");
+    QVERIFY(!editor()->isReadOnly());
+}
+
+void TestRulesetEditor::oversizedFileIsNotLoaded()
+{
+    const QString file = m_f->writeFile(QStringLiteral("snort.conf"), SnortConf);
+    QFile grown(file);
+    QVERIFY(grown.resize(maxconfigurationfilebytes + 1));
+    m_f->config().addrulefile(QStringLiteral("kept.rules"));
+    editor()->setPlainText(QStringLiteral("before"));
+    path()->setText(file);
+    click("Resetrulebutton");
+    QCOMPARE(m_f->shownTexts(), QStringList{configurationfiletoolarge(file)});
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("before"));
+    QCOMPARE(ruleFiles(), QStringList{QStringLiteral("kept.rules")});
 }
 
 void TestRulesetEditor::reload_data()

@@ -1,4 +1,4 @@
-#include "snortservice.h"
+#include "common/platform/snortservice.h"
 
 #include "common/platform/commandlinesplit.h"
 

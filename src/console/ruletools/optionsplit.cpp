@@ -1,0 +1,56 @@
+#include "console/ruletools/optionsplit.h"
+
+namespace qv {
+
+namespace {
+
+TOptionText makeoption(QStringView text, qsizetype start, qsizetype end, qsizetype stop)
+{
+    TOptionText option;
+    option.start = start;
+    option.end = end;
+    option.text = text.mid(start, stop - start).trimmed().toString();
+    const qsizetype colon = option.text.indexOf(u':');
+    if (colon < 0) {
+        option.name = option.text.toLower();
+    } else {
+        option.name = option.text.left(colon).trimmed().toLower();
+        option.value = option.text.mid(colon + 1).trimmed();
+    }
+    return option;
+}
+
+} // namespace
+
+QList<TOptionText> splitoptions(QStringView text)
+{
+    QList<TOptionText> options;
+    qsizetype start = 0;
+    bool quoted = false;
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'\\')
+                ++i;
+            else if (c == u'"')
+                quoted = false;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u';') {
+            if (!text.mid(start, i - start).trimmed().isEmpty())
+                options.append(makeoption(text, start, i + 1, i));
+            start = i + 1;
+        }
+    }
+    if (!text.mid(start).trimmed().isEmpty())
+        options.append(makeoption(text, start, length, length));
+    return options;
+}
+
+QString optiontext(const QString &name, const QString &value)
+{
+    return value.isEmpty() ? name : name + u':' + value;
+}
+
+} // namespace qv

@@ -1,0 +1,2 @@
+#!/usr/bin/perl
+# stand-in for the Oinkmaster script
