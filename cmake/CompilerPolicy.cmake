@@ -3,6 +3,13 @@ add_library(qv_policy INTERFACE)
 target_compile_features(qv_policy INTERFACE cxx_std_20)
 target_compile_options(qv_policy INTERFACE -Wall -Wextra -Wpedantic -Winvalid-pch)
 target_compile_definitions(qv_policy INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
+# lld links the hundred-odd test programs with their debug information several times faster than
+# the default linker; the programs are the same.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QV_HAS_LLD)
+if(QV_HAS_LLD)
+    target_link_options(qv_policy INTERFACE -fuse-ld=lld)
+endif()
 if(QV_WERROR)
     target_compile_options(qv_policy INTERFACE -Werror)
 endif()
