@@ -1,26 +1,25 @@
-// Rule files and option lists from outside: reading, writing back and the option codec must
-// never crash, and a file written back must read as the same rules and lines.
-#include "console/ruletools/classificationfile.h"
+// A rule file: any bytes are read, and writing what was read gives a file that reads back to
+// the same rules and lines, and writes the same bytes again.
+
 #include "console/ruletools/rulefile.h"
-#include "console/ruletools/ruleoptioncodec.h"
+#include "fuzzcheck.h"
 
+#include <QByteArray>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+using namespace qv;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    using namespace qv;
-    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const TRuleFileText file = readrulefile(bytes);
-    const QByteArray written = writerulefile(file.rows, file.trailer, file.lineending, file.latin1);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const TRuleFileText read = readrulefile(bytes);
+    const QByteArray written = writerulefile(read.rows, read.trailer, read.lineending, read.latin1);
     const TRuleFileText again = readrulefile(written);
-    if (again.rows != file.rows || again.trailer != file.trailer)
-        std::abort();
-    for (const TRuleRow &row : file.rows) {
-        TRuleOptions options;
-        parseoptions(row.entry.options, options);
-        buildoptions(options);
-    }
-    readclassificationfile(bytes);
+    fuzz::require(again.rows == read.rows && again.trailer == read.trailer,
+                  "the written rules and lines read back the same");
+    fuzz::require(writerulefile(again.rows, again.trailer, again.lineending, again.latin1) ==
+                      written,
+                  "a second write gives the same bytes");
     return 0;
 }

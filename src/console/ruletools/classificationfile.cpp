@@ -6,8 +6,9 @@ namespace {
 
 const QString Prefix = QStringLiteral("config classification:");
 
-// The first "," must leave at least two characters before it.
-constexpr qsizetype FirstCommaAtLeast = 2;
+// A name, and a description followed by a priority, are at least two characters long; the
+// length is taken after blanks are trimmed, as the file is written without them.
+constexpr qsizetype ShortestPart = 2;
 
 QStringList lines(const QByteArray &bytes)
 {
@@ -29,13 +30,13 @@ QList<TClassification> readclassificationfile(const QByteArray &bytes)
             continue;
         const QString rest = line.mid(Prefix.size()).trimmed();
         const qsizetype comma = rest.indexOf(u',');
-        if (comma < FirstCommaAtLeast)
+        if (comma < 0 || rest.left(comma).trimmed().size() < ShortestPart)
             continue;
         TClassification entry;
         entry.name = rest.left(comma).trimmed();
         const QString tail = rest.mid(comma + 1).trimmed();
         const qsizetype second = tail.indexOf(u',');
-        if (second < FirstCommaAtLeast) {
+        if (second < 0 || tail.left(second).trimmed().size() < ShortestPart) {
             // A class without its priority keeps what stands after the name as its description,
             // so a save writes the line as it was.
             entry.description = tail;

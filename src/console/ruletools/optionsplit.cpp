@@ -43,8 +43,16 @@ QList<TOptionText> splitoptions(QStringView text)
             start = i + 1;
         }
     }
-    if (!text.mid(start).trimmed().isEmpty())
-        options.append(makeoption(text, start, length, length));
+    if (!text.mid(start).trimmed().isEmpty()) {
+        // An unclosed quote runs to the end; its last ";" still ends the option, as it would
+        // have without the quote, so that writing the option back adds no second one.
+        qsizetype stop = length;
+        while (stop > start && text.at(stop - 1).isSpace())
+            --stop;
+        if (quoted && text.at(stop - 1) == u';')
+            --stop;
+        options.append(makeoption(text, start, length, stop));
+    }
     return options;
 }
 

@@ -192,6 +192,11 @@ void TestRuleFile::classifications_data()
     QTest::newRow("name alone") << QByteArray("config classification: ab,")
                                 << QStringList{u"ab"_qs, QString(), QString()};
     QTest::newRow("name too short") << QByteArray("config classification: a,b,c") << QStringList();
+    QTest::newRow("name too short once trimmed")
+        << QByteArray("config classification: a ,desc,1") << QStringList();
+    QTest::newRow("description too short once trimmed")
+        << QByteArray("config classification: ab,x ,1")
+        << QStringList{u"ab"_qs, u"x ,1"_qs, QString()};
     QTest::newRow("commas missing")
         << QByteArray("config classification: justaname") << QStringList();
     QTest::newRow("other case of prefix")

@@ -41,8 +41,8 @@ void TestRuleOptionCodec::splitHonoursQuotesAndEscapes_data()
                                    << QStringList{uR"(msg:"say \"hi\"; now")"_qs, u"sid:3"_qs};
     QTest::newRow("text after the last semicolon is kept")
         << u"sid:1; rev:2"_qs << QStringList{u"sid:1"_qs, u"rev:2"_qs};
-    QTest::newRow("unbalanced quote runs to the end")
-        << uR"(content:"abc; sid:1;)"_qs << QStringList{uR"(content:"abc; sid:1;)"_qs};
+    QTest::newRow("unbalanced quote runs to the end, its last semicolon ends it")
+        << uR"(content:"abc; sid:1; )"_qs << QStringList{uR"(content:"abc; sid:1)"_qs};
     QTest::newRow("empty options skipped") << u" ; ;sid:1;;"_qs << QStringList{u"sid:1"_qs};
 }
 
@@ -282,6 +282,10 @@ void TestRuleOptionCodec::badInputNeverLosesText()
         const QString piece = QString(option.value).remove(u' ');
         QVERIFY2(rest.contains(piece), qPrintable(option.text.left(80)));
     }
+    // Updated again and again, the rule stays as it is.
+    TRuleOptions again;
+    parseoptions(built, again);
+    QCOMPARE(buildoptions(again), built);
 }
 
 void TestRuleOptionCodec::referenceAddresses_data()

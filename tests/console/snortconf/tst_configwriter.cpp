@@ -411,7 +411,7 @@ void TestConfigWriter::configoptions_data()
         {TChecksumMode::noicmp, "noicmp"}, {TChecksumMode::none, "none"}};
     for (const auto &[mode, text] : modes) {
         QTest::newRow(qPrintable(QStringLiteral("checksum mode %1").arg(QLatin1String(text))))
-            << Setup([mode](TSnortConfig &, TInlineSettings &s) {
+            << Setup([mode = mode](TSnortConfig &, TInlineSettings &s) {
                    s.logginginlinecheck = true;
                    s.snortlogfolder = QStringLiteral("/log/");
                    s.incchecksumcheckbox = true;
@@ -556,8 +556,8 @@ void TestConfigWriter::preprocessorlines_data()
          "preprocessor stream4_reassemble: noalerts, ports 21 23 80"},
     };
     for (const auto &[name, client, server, noalerts, line] : sides) {
-        QTest::newRow(name) << Setup([on, client, server, noalerts](TSnortConfig &c,
-                                                                    TInlineSettings &) {
+        QTest::newRow(name) << Setup([on, client = client, server = server,
+                                      noalerts = noalerts](TSnortConfig &c, TInlineSettings &) {
             on(c, TPreprocessor::stream4);
             on(c, TPreprocessor::stream4_reassemble);
             c.preprocessors.stream4_reassemble = {client, server, noalerts,
