@@ -325,7 +325,7 @@ void TestSettingsStore::storedNames_data()
                  "Snortservice Noprocess Minimizeconsole Norestart Filterset AlertExeRun "
                  "ExternViewerRun ExternHTMLRun AlertMail SMTPlogging SQLHTMLDoReport Logrotator "
                  "ShowRotation AutoBlock Firewallplugin OinkActive OinkPerl Oinkscript Oinkconf "
-                 "OinkInterval Oinkrules OinkDoBackup OinkBackup OinkReEnable");
+                 "OinkInterval Oinkrules OinkDoBackup OinkBackup OinkReEnable OinkSelfTest");
     QTest::newRow("Options")
         << QStringLiteral("\\Options")
         << words("SnortLogfile AlarmWAV AlertEXE Logview ExternalViewer ExternHTML SMTPserver "
@@ -349,6 +349,8 @@ void TestSettingsStore::storedNames_data()
                  "Dump802 Payloaddata Rawpackets Stream4option TCPdumpformat ObfuscateIP "
                  "Interfacename Referencecheck Referencemode UTC Year Snaplenedit Checksumcheck "
                  "Checksummode Quorvanestart");
+    QTest::newRow("Lookups") << QStringLiteral("\\Lookups")
+                             << words("Bugtraq CVE Arachnids McAfee Nessus");
 }
 
 void TestSettingsStore::storedNames()
@@ -411,8 +413,8 @@ void TestSettingsStore::missingValue_data()
     QTest::addColumn<bool>("applied");
 
     // The Objects values keep the flag, except the three that the existence rules watch (a
-    // kept empty path names no file), and so do the optional look-up addresses; every other
-    // key's values clear it, except the stamp of the online update.
+    // kept empty path names no file), and so do the optional look-up addresses and the update's
+    // self-test switch; every other key's values clear it, except the stamp of the online update.
     const QSet<QString> clearing = {QStringLiteral("Classification"), QStringLiteral("Rulefile"),
                                     QStringLiteral("Filterfile")};
     for (const SettingsEntry &entry : settingsSchema()) {
@@ -421,8 +423,9 @@ void TestSettingsStore::missingValue_data()
         const QString name = QLatin1String(entry.name);
         const bool objects = QLatin1String(entry.key) == QLatin1String("\\Objects");
         const bool lookups = QLatin1String(entry.key) == QLatin1String("\\Lookups");
-        const bool applied = lookups || (objects ? !clearing.contains(name)
-                                                 : name == QLatin1String("OinkLastModified"));
+        const bool optional = lookups || name == QLatin1String("OinkSelfTest");
+        const bool applied = optional || (objects ? !clearing.contains(name)
+                                                  : name == QLatin1String("OinkLastModified"));
         QTest::addRow("%s absent", entry.name) << name << false << applied;
         QTest::addRow("%s wrong kind", entry.name) << name << true << applied;
     }
