@@ -3,7 +3,9 @@
 #include "common/platform/consoleprocess.h"
 
 #include <QFileInfo>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace qv {
 
@@ -176,8 +178,10 @@ void SnortRunner::leavesnortrunning()
     if (!m_snort)
         return;
     m_snort->disconnect(this);
-    // Destroying the process object would end Snort; the console is about to end anyway.
-    static_cast<void>(m_snort.release());
+    // Destroying the process object would end Snort. The console is about to end, so the object
+    // is kept, never destroyed, for the rest of the program's life.
+    static auto *const leftRunning = new std::vector<std::unique_ptr<ConsoleProcess>>;
+    leftRunning->push_back(std::move(m_snort));
 }
 
 bool SnortRunner::checksnortalive()
