@@ -1,9 +1,10 @@
-# `cmake --install`: the two programs, the desktop entry and icon (freedesktop), the shipped
+# `cmake --install`: the programs, the desktop entry and icon (freedesktop), the shipped
 # data files and the documents. The Snort stand-in is a tool for trying and testing the console,
 # so it goes beside the console's private files, never onto PATH.
 include(GNUInstallDirs)
 
-install(TARGETS quorvane marshlightconfig RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# quorvane-cli goes beside the console: the console runs it for AutoBlock and "Plugin setup".
+install(TARGETS quorvane quorvane-cli marshlightconfig RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET snortsim)
     install(TARGETS snortsim RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/quorvane)
 endif()
