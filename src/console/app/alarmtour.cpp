@@ -3,18 +3,17 @@
 #include "console/alerts/alarm.h"
 #include "console/alerts/alertdetection.h"
 #include "console/base/pagenumbers.h"
+#include "console/base/ui/picturefile.h"
 #include "console/shell/ui/consoletray.h"
 #include "console/shell/ui/mainwindow.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
@@ -106,13 +105,7 @@ bool AlarmTour::run(QString *error)
 
 bool AlarmTour::save(const QPixmap &picture, const QString &name, QString *error)
 {
-    const QString path = QDir(m_folder).filePath(name);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit())
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot write ") + path;
-    return false;
+    return savepicture(picture, m_folder, name, error);
 }
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "console/maintenance/ui/maintenancetour.h"
 
+#include "console/base/ui/picturefile.h"
 #include "console/maintenance/daycount.h"
 #include "console/maintenance/logrotator.h"
 #include "console/maintenance/ui/logrotateprogress.h"
@@ -12,7 +13,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -56,13 +56,7 @@ MaintenanceTour::MaintenanceTour(QWidget *window, QString folder)
 
 bool MaintenanceTour::save(const QPixmap &picture, const QString &name, QString *error)
 {
-    const QString path = QDir(m_folder).filePath(name);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit())
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot write ") + path;
-    return false;
+    return savepicture(picture, m_folder, name, error);
 }
 
 bool MaintenanceTour::run(QString *error)

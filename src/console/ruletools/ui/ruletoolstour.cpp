@@ -1,11 +1,11 @@
 #include "console/ruletools/ui/ruletoolstour.h"
 
+#include "console/base/ui/picturefile.h"
 #include "console/ruletools/ui/formrule.h"
 #include "console/ruletools/ui/idsimport.h"
 #include "console/ruletools/ui/idsmanageform.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -13,7 +13,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -72,13 +71,7 @@ RuleToolsTour::RuleToolsTour(RuleToolsWindows windows, QString folder)
 
 bool RuleToolsTour::save(const QPixmap &picture, const QString &name, QString *error)
 {
-    const QString path = QDir(m_folder).filePath(name);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit())
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot write ") + path;
-    return false;
+    return savepicture(picture, m_folder, name, error);
 }
 
 bool RuleToolsTour::run(QString *error)

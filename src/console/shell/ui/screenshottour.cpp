@@ -2,6 +2,7 @@
 
 #include "aboutform.h"
 #include "console/base/pagenumbers.h"
+#include "console/base/ui/picturefile.h"
 #include "consoletray.h"
 #include "emblem.h"
 #include "idssplash.h"
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QThread>
 
 namespace qv {
@@ -84,13 +84,7 @@ bool ScreenshotTour::run(QString *error)
 
 bool ScreenshotTour::save(const QPixmap &pixmap, const QString &name, QString *error)
 {
-    const QString path = QDir(m_folder).filePath(name);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && pixmap.save(&file, "PNG") && file.commit())
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot write ") + path;
-    return false;
+    return savepicture(pixmap, m_folder, name, error);
 }
 
 void ScreenshotTour::settle()
