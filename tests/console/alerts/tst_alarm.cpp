@@ -1,4 +1,5 @@
 #include "console/alerts/alarm.h"
+#include "support/recordingsound.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -6,18 +7,7 @@
 using namespace qv;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-class RecordingSound : public AlarmSound
-{
-public:
-    void playLooping(const QString &wavFile) override { calls << u"play "_s + wavFile; }
-    void stop() override { calls << u"stop"_s; }
-    void beep() override { calls << u"beep"_s; }
-    QStringList calls;
-};
-
-} // namespace
+using test::RecordingSound;
 
 class TestAlarm : public QObject
 {

@@ -2,6 +2,7 @@
 #include "console/alerts/ui/alertnotifypage.h"
 #include "console/base/ui/filedialog.h"
 #include "console/base/ui/messagebox.h"
+#include "support/recordingsound.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -20,14 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class RecordingSound : public AlarmSound
-{
-public:
-    void playLooping(const QString &wavFile) override { calls << u"play "_s + wavFile; }
-    void stop() override { calls << u"stop"_s; }
-    void beep() override { calls << u"beep"_s; }
-    QStringList calls;
-};
+using test::RecordingSound;
 
 template <typename T> T *control(QWidget *page, const char *name)
 {
