@@ -35,21 +35,6 @@ bool alertmailpending()
 
 } // namespace
 
-TReferenceHosts referenceHostsOf(const TConsoleSettings &settings)
-{
-    TReferenceHosts hosts;
-    const auto take = [](QString &address, const QString &setting) {
-        if (!setting.trimmed().isEmpty())
-            address = setting.trimmed();
-    };
-    take(hosts.bugtraq, settings.Lookupbugtraq);
-    take(hosts.cve, settings.Lookupcve);
-    take(hosts.arachnids, settings.Lookuparachnids);
-    take(hosts.mcafee, settings.Lookupmcafee);
-    take(hosts.nessus, settings.Lookupnessus);
-    return hosts;
-}
-
 ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QString &treeFilePath)
 {
     installVariablesWizard(window, session);

@@ -2,8 +2,6 @@
 
 #include "console/app/installalerts.h"
 #include "console/app/installmaintenance.h"
-#include "console/base/consolesettings.h"
-#include "console/ruletools/referencetourl.h"
 #include "console/ruletools/ui/ruletoolswindows.h"
 
 #include <QString>
@@ -29,10 +27,6 @@ struct ConsoleParts
     RuleToolsWindows ruletools;
     MaintenanceParts maintenance;
 };
-
-// The rule references' look-up addresses: each setting that is not empty replaces the built-in
-// address.
-TReferenceHosts referenceHostsOf(const TConsoleSettings &settings);
 
 // treeFilePath: the settings tree the session saves into, which Apply checks before it writes.
 ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QString &treeFilePath);

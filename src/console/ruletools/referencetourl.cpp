@@ -33,4 +33,19 @@ QString referencetourl(const QString &reference, const TReferenceHosts &hosts)
     return id;
 }
 
+TReferenceHosts referenceHostsOf(const TConsoleSettings &settings)
+{
+    TReferenceHosts hosts;
+    const auto take = [](QString &address, const QString &setting) {
+        if (!setting.trimmed().isEmpty())
+            address = setting.trimmed();
+    };
+    take(hosts.bugtraq, settings.Lookupbugtraq);
+    take(hosts.cve, settings.Lookupcve);
+    take(hosts.arachnids, settings.Lookuparachnids);
+    take(hosts.mcafee, settings.Lookupmcafee);
+    take(hosts.nessus, settings.Lookupnessus);
+    return hosts;
+}
+
 } // namespace qv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/base/consolesettings.h"
+
 #include <QString>
 
 namespace qv {
@@ -25,5 +27,8 @@ struct TReferenceHosts
 // The look-up address for a reference text "system,id": a known system gives its look-up page,
 // any other system (url ...) gives the id alone; a text without "," comes back as it is.
 QString referencetourl(const QString &reference, const TReferenceHosts &hosts = TReferenceHosts());
+
+// The look-up addresses of the settings: each one that is not empty replaces the built-in address.
+TReferenceHosts referenceHostsOf(const TConsoleSettings &settings);
 
 } // namespace qv

@@ -1,4 +1,4 @@
-#include "console/app/consoleassembly.h"
+#include "console/ruletools/referencetourl.h"
 
 #include <QTest>
 
