@@ -84,22 +84,21 @@ int main(int argc, char *argv[])
 
     clock.restart();
     const double cpuStart = ownCpuMs();
-    const auto lines = qv::AlertLines::fromFile(path);
-    const double readCpuMs = ownCpuMs() - cpuStart;
     qv::BlockList blocklist;
-    if (lines)
-        qv::parsealertlog(*lines, blocklist);
+    const auto lines = qv::AlertLines::fromFile(path);
+    if (!lines || !qv::parsealertlog(*lines, blocklist)) {
+        std::fprintf(stderr, "bench_alertparse: cannot read %s\n", qPrintable(path));
+        return 1;
+    }
     qv::cleanblocklist(blocklist);
     const double parseMs = clock.nsecsElapsed() / 1e6;
     const double parseCpuMs = ownCpuMs() - cpuStart;
 
-    // Wall time suffers on a busy machine; CPU time is the steadier figure. Reading the log into
-    // memory is shown on its own: on a virtual machine its page faults can cost as much as the
-    // parse itself.
+    // Wall time suffers on a busy machine; CPU time is the steadier figure.
     std::printf("bench_alertparse: %d fast alerts, %lld entries: read and parse %.0f ms wall, "
-                "%.0f ms CPU (of which reading %.0f ms; target 1500 ms); wc -l %.0f ms wall, "
-                "%.0f ms CPU; ratio %.1fx wall, %.1fx CPU (aim 10x)\n",
-                Alerts, static_cast<long long>(blocklist.size()), parseMs, parseCpuMs, readCpuMs,
-                wcMs, wcCpuMs, parseMs / wcMs, parseCpuMs / std::max(wcCpuMs, 1.0));
+                "%.0f ms CPU (target 1500 ms); wc -l %.0f ms wall, %.0f ms CPU; ratio %.1fx "
+                "wall, %.1fx CPU (aim 10x)\n",
+                Alerts, static_cast<long long>(blocklist.size()), parseMs, parseCpuMs, wcMs,
+                wcCpuMs, parseMs / wcMs, parseCpuMs / std::max(wcCpuMs, 1.0));
     return blocklist.size() == 2 * Hosts ? 0 : 1;
 }

@@ -16,12 +16,11 @@ int runBlocklist(const QStringList &arguments, QTextStream &out, QTextStream &er
         return exitcode::Usage;
     }
     const auto lines = AlertLines::fromFile(files.first());
-    if (!lines) {
+    BlockList blocklist;
+    if (!lines || !parsealertlog(*lines, blocklist)) {
         err << "quorvane-cli: cannot read the alert log " << files.first() << '\n';
         return exitcode::Unreadable;
     }
-    BlockList blocklist;
-    parsealertlog(*lines, blocklist);
     if (!all)
         cleanblocklist(blocklist);
     for (const QString &entry : blocklist.entries())

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const AlertLines lines(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     BlockList blocklist;
-    parsealertlog(lines, blocklist);
+    fuzz::require(parsealertlog(lines, blocklist), "a text in memory is always read");
     QSet<QString> seen;
     for (const QString &entry : blocklist.entries()) {
         fuzz::require(!entry.isEmpty(), "no empty entry");

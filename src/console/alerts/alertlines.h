@@ -2,31 +2,38 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
+
+class QFile;
 
 namespace qv {
 
-// The lines of an alert log, held as views into the file's bytes so that a log of millions of
-// alerts is split once and never copied line by line. A line ends at LF; a CR before the LF is
-// not part of the line.
+// The lines of an alert log in file order. A log of millions of alerts is read through one
+// reused buffer, never held whole: memory stays small and no page of it is touched twice. A line
+// ends at LF; a CR before the LF is not part of the line.
 class AlertLines
 {
 public:
-    AlertLines() = default;
+    AlertLines();
     explicit AlertLines(QByteArray text);
+    AlertLines(AlertLines &&) noexcept;
+    AlertLines &operator=(AlertLines &&) noexcept;
+    ~AlertLines();
 
-    // The whole file, or nothing when it cannot be opened or read (a directory, a FIFO, no
-    // right to read).
+    // The file opened for reading, or nothing when it cannot be (a directory, a FIFO, no right
+    // to read).
     static std::optional<AlertLines> fromFile(const QString &path);
 
-    std::size_t size() const { return m_lines.size(); }
-    std::string_view operator[](std::size_t index) const { return m_lines[index]; }
+    // Hands every line to visit, in order; a view is valid only during its call. Reads a file
+    // once: false when reading failed part way or the lines were read before.
+    bool forEach(const std::function<void(std::string_view)> &visit) const;
 
 private:
     QByteArray m_text;
-    std::vector<std::string_view> m_lines;
+    std::unique_ptr<QFile> m_file;
 };
 
 } // namespace qv

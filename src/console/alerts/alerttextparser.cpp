@@ -2,9 +2,11 @@
 
 #include <QHostAddress>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <unordered_set>
 
 namespace qv {
@@ -206,26 +208,39 @@ std::string wordFromContents(string_view line, bool withIcmp)
     return " IP";
 }
 
-// One alert block: its first line and the lines up to the next alert start. A line past the
-// block is absent, so a short block never reads the next alert's lines.
+// The first lines of one alert block, up to the next alert start: all that an alert is read
+// from. A line past the block is absent, so a short block never reads the next alert's lines.
+// The lines are copied, since the reader's views last only one line; the copies keep their room
+// from block to block.
 class Block
 {
 public:
-    Block(const AlertLines &lines, std::size_t first, std::size_t end)
-        : m_lines(lines), m_first(first), m_end(end)
-    {}
+    static constexpr std::size_t Depth = 5;
+
+    bool started() const { return m_count > 0; }
+
+    void start(string_view line)
+    {
+        m_lines[0].assign(line);
+        m_count = 1;
+    }
+
+    void append(string_view line)
+    {
+        if (m_count > 0 && m_count < Depth)
+            m_lines[m_count++].assign(line);
+    }
 
     std::optional<string_view> line(std::size_t offset) const
     {
-        if (m_first + offset >= m_end)
+        if (offset >= m_count)
             return std::nullopt;
-        return m_lines[m_first + offset];
+        return string_view(m_lines[offset]);
     }
 
 private:
-    const AlertLines &m_lines;
-    std::size_t m_first;
-    std::size_t m_end;
+    std::array<std::string, Depth> m_lines;
+    std::size_t m_count = 0;
 };
 
 struct Alert
@@ -452,21 +467,27 @@ private:
 
 } // namespace
 
-void parsealertlog(const AlertLines &alertlines, BlockList &blocklist)
+bool parsealertlog(const AlertLines &alertlines, BlockList &blocklist)
 {
     blocklist.clear();
     Collector collector(blocklist);
-    const std::size_t count = alertlines.size();
-    std::size_t first = 0;
-    while (first < count && !isAlertStart(alertlines[first]))
-        ++first;
-    while (first < count) {
-        std::size_t next = first + 1;
-        while (next < count && !isAlertStart(alertlines[next]))
-            ++next;
-        collector.collect(readAlert(Block(alertlines, first, next)));
-        first = next;
+    Block block;
+    const bool read = alertlines.forEach([&](string_view line) {
+        if (isAlertStart(line)) {
+            if (block.started())
+                collector.collect(readAlert(block));
+            block.start(line);
+        } else {
+            block.append(line);
+        }
+    });
+    if (!read) {
+        blocklist.clear();
+        return false;
     }
+    if (block.started())
+        collector.collect(readAlert(block));
+    return true;
 }
 
 QString extractaddress(QStringView entry)

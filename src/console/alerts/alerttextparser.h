@@ -10,8 +10,9 @@ namespace qv {
 
 // Collects the two endpoints of every alert in a fast or full alert log, each as an address with
 // an optional ":port", a blank and a protocol word ("10.1.1.1:1025 TCP", "10.2.2.2 IP",
-// "10.1.1.9 ICMP 8 0"). Clears blocklist first. Never fails: a block it cannot read adds nothing.
-void parsealertlog(const AlertLines &alertlines, BlockList &blocklist);
+// "10.1.1.9 ICMP 8 0"). Clears blocklist first. A block it cannot read adds nothing; a log that
+// cannot be read to its end leaves blocklist empty and returns false.
+bool parsealertlog(const AlertLines &alertlines, BlockList &blocklist);
 
 // The address of an IP, TCP or UDP entry; empty for any other entry (ICMP).
 QString extractaddress(QStringView entry);

@@ -59,10 +59,9 @@ bool AutoBlockRun::start(const Job &job)
     m_parser = QThread::create([this, alertLog = job.alertLog, workingCopy] {
         copyOverWorkingCopy(alertLog, workingCopy);
         BlockList blocklist;
-        if (const auto lines = AlertLines::fromFile(workingCopy)) {
-            parsealertlog(*lines, blocklist);
+        const auto lines = AlertLines::fromFile(workingCopy);
+        if (lines && parsealertlog(*lines, blocklist))
             cleanblocklist(blocklist);
-        }
         QMetaObject::invokeMethod(
             this, [this, blocklist] { parsed(blocklist); }, Qt::QueuedConnection);
     });

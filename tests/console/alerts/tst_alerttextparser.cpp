@@ -1,6 +1,8 @@
 #include "console/alerts/alerttextparser.h"
 #include "console/alerts/cleanblocklist.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qv;
@@ -40,6 +42,7 @@ private slots:
     void isdottedquadTable_data();
     void isdottedquadTable();
     void unreadableFiles();
+    void fileReadInChunks();
 };
 
 void TestAlertTextParser::layouts_data()
@@ -210,6 +213,43 @@ void TestAlertTextParser::unreadableFiles()
 {
     QVERIFY(!AlertLines::fromFile(QStringLiteral(QV_TEST_DATA_DIR "/alerts")));
     QVERIFY(!AlertLines::fromFile(fixture(QStringLiteral("missing.ids"))));
+}
+
+// The file is read a chunk at a time: lines cut by a chunk's end, a line far longer than a chunk
+// and CR LF endings must read as they would from memory.
+void TestAlertTextParser::fileReadInChunks()
+{
+    QByteArray text;
+    const QByteArray fast = "12/16-13:52:55.100000  [**] [1:1394:5] SHELLCODE x86 NOOP [**] "
+                            "[Priority: 1] {TCP} ";
+    for (int alert = 0; alert < 20000; ++alert)
+        text += fast + "10.0." + QByteArray::number(alert % 200) + ".1:4444 -> 10.1.0.1:80\r\n";
+    text += "12/16-13:52:56.100000  [**] [1:1:1] " + QByteArray(3 << 20, 'x') +
+            " [**] {UDP} 10.7.7.7:53 -> 10.1.0.1:1053\n";
+    text += fast + "10.8.8.8:1 -> 10.1.0.1:2"; // no newline at the end
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"alert.ids"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text), text.size());
+    file.close();
+
+    const auto lines = AlertLines::fromFile(path);
+    QVERIFY(lines);
+    BlockList fromFile;
+    QVERIFY(parsealertlog(*lines, fromFile));
+    BlockList fromMemory;
+    QVERIFY(parsealertlog(AlertLines(text), fromMemory));
+    QCOMPARE(fromFile.entries(), fromMemory.entries());
+    QCOMPARE(fromFile.size(), 205);
+    QVERIFY(fromFile.entries().contains(u"10.7.7.7:53 UDP"_s));
+    QVERIFY(fromFile.entries().contains(u"10.8.8.8:1 TCP"_s));
+    QVERIFY(fromFile.entries().contains(u"10.1.0.1:80 TCP"_s));
+
+    // A file is read once; a second parse does not pass an empty log off as read.
+    QVERIFY(!parsealertlog(*lines, fromFile));
+    QVERIFY(fromFile.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAlertTextParser)
