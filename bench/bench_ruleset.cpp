@@ -109,9 +109,11 @@ int main(int argc, char *argv[])
     }
 
     clock.restart();
+    double compose = 0;
     {
         QSaveFile file(path);
         const QByteArray bytes = writerulefile(model.rows(), model.trailer(), lineending, latin1);
+        compose = ms(clock);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             return 1;
     }
@@ -132,7 +134,9 @@ int main(int argc, char *argv[])
                 open, baseline > 0 ? open / baseline : 0.0);
     std::printf("sort, slowest column (%d) %8.1f ms  (target < 200 ms)\n", slowestcolumn,
                 slowestsort);
-    std::printf("save                     %8.1f ms  (target < 100 ms)\n", save);
+    std::printf("save                     %8.1f ms  (target < 100 ms; composing the text %.1f ms, "
+                "the rest is the write, its flush to disk and the rename)\n",
+                save, compose);
     std::printf("parse + build options    %8.1f ms  (target < 500 ms, %lld characters)\n", codec,
                 static_cast<long long>(built));
     const bool met = open < 300 && slowestsort < 200 && save < 100 && codec < 500;

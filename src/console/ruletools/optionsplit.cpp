@@ -4,12 +4,12 @@ namespace qv {
 
 namespace {
 
-TOptionText makeoption(QStringView text, qsizetype start, qsizetype end, qsizetype stop)
+TOptionText makeoption(QStringView text, const TOptionSpan &span)
 {
     TOptionText option;
-    option.start = start;
-    option.end = end;
-    option.text = text.mid(start, stop - start).trimmed().toString();
+    option.start = span.start;
+    option.end = span.end;
+    option.text = text.mid(span.start, span.stop - span.start).trimmed().toString();
     const qsizetype colon = option.text.indexOf(u':');
     if (colon < 0) {
         option.name = option.text.toLower();
@@ -22,9 +22,9 @@ TOptionText makeoption(QStringView text, qsizetype start, qsizetype end, qsizety
 
 } // namespace
 
-QList<TOptionText> splitoptions(QStringView text)
+QVarLengthArray<TOptionSpan, 32> optionspans(QStringView text)
 {
-    QList<TOptionText> options;
+    QVarLengthArray<TOptionSpan, 32> spans;
     qsizetype start = 0;
     bool quoted = false;
     const qsizetype length = text.size();
@@ -39,7 +39,7 @@ QList<TOptionText> splitoptions(QStringView text)
             quoted = true;
         } else if (c == u';') {
             if (!text.mid(start, i - start).trimmed().isEmpty())
-                options.append(makeoption(text, start, i + 1, i));
+                spans.append({start, i, i + 1});
             start = i + 1;
         }
     }
@@ -51,8 +51,16 @@ QList<TOptionText> splitoptions(QStringView text)
             --stop;
         if (quoted && text.at(stop - 1) == u';')
             --stop;
-        options.append(makeoption(text, start, length, stop));
+        spans.append({start, stop, length});
     }
+    return spans;
+}
+
+QList<TOptionText> splitoptions(QStringView text)
+{
+    QList<TOptionText> options;
+    for (const TOptionSpan &span : optionspans(text))
+        options.append(makeoption(text, span));
     return options;
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 namespace qv {
 
@@ -15,6 +16,19 @@ struct TOptionText
     qsizetype start = 0; // where the option begins in the split text
     qsizetype end = 0;   // just after its closing ";" (or the end of the text)
 };
+
+// Where one option stands in a list: it begins at start, its text stops before its closing ";"
+// (at stop) and the next option begins at end.
+struct TOptionSpan
+{
+    qsizetype start = 0;
+    qsizetype stop = 0;
+    qsizetype end = 0;
+};
+
+// The options of a list as spans, without a copy of any text: what a reader looking for one
+// option needs. Split by the same rules as splitoptions.
+QVarLengthArray<TOptionSpan, 32> optionspans(QStringView text);
 
 // Splits an option list at the ";" that end its options. A ";" inside a quoted string (content,
 // pcre, msg ...) does not end an option, and a backslash inside quotes escapes the next

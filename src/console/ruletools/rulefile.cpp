@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 #include <array>
 
 namespace qv {
@@ -50,11 +51,18 @@ bool isblank(QChar c)
 bool splitmessage(const QString &optiontext, QString &msg, QString &options)
 {
     msg.clear();
-    for (const TOptionText &option : splitoptions(optiontext)) {
-        if (option.name != u"msg")
+    // Only the message is wanted here: the options are looked at where they stand, so a file of
+    // 50,000 rules is not split into half a million option texts on the way.
+    for (const TOptionSpan &span : optionspans(optiontext)) {
+        const QStringView option =
+            QStringView(optiontext).mid(span.start, span.stop - span.start).trimmed();
+        const qsizetype colon = option.indexOf(u':');
+        const QStringView name = colon < 0 ? option : option.left(colon).trimmed();
+        if (name.size() != 3 || name.at(0).toLower() != u'm' || name.at(1).toLower() != u's' ||
+            name.at(2).toLower() != u'g')
             continue;
         // The message is written back between quotes: only a quoted text comes back the same.
-        const QString &value = option.value;
+        const QStringView value = colon < 0 ? QStringView() : option.mid(colon + 1).trimmed();
         if (value.size() < 2 || !value.startsWith(u'"') || !value.endsWith(u'"'))
             return false;
         bool escaped = false;
@@ -65,8 +73,8 @@ bool splitmessage(const QString &optiontext, QString &msg, QString &options)
         }
         if (escaped)
             return false;
-        msg = value.mid(1, value.size() - 2);
-        options = (optiontext.left(option.start) + optiontext.mid(option.end)).trimmed();
+        msg = value.mid(1, value.size() - 2).toString();
+        options = (optiontext.left(span.start) + optiontext.mid(span.end)).trimmed();
         return true;
     }
     options = optiontext.trimmed();
@@ -85,7 +93,7 @@ TRuleLineKind readruleline(const QString &rawline, TRuleEntry &entry)
         return TRuleLineKind::candidate;
 
     // The header: the action and six words, all before the option list.
-    QStringList words;
+    QVarLengthArray<QStringView, 8> words;
     qsizetype at = 0;
     while (at < open && words.size() < 8) {
         while (at < open && isblank(text.at(at)))
@@ -94,19 +102,19 @@ TRuleLineKind readruleline(const QString &rawline, TRuleEntry &entry)
         while (at < open && !isblank(text.at(at)))
             ++at;
         if (at > start)
-            words << text.mid(start, at - start);
+            words.append(QStringView(text).mid(start, at - start));
     }
     if (words.size() != 7 || !isaction(words.at(0)) || !isdirection(words.at(4)))
         return TRuleLineKind::candidate;
 
     entry.enabled = enabled;
-    entry.action = words.at(0);
-    entry.protocol = words.at(1);
-    entry.srcaddr = words.at(2);
-    entry.srcport = words.at(3);
-    entry.direction = words.at(4);
-    entry.dstaddr = words.at(5);
-    entry.dstport = words.at(6);
+    entry.action = words.at(0).toString();
+    entry.protocol = words.at(1).toString();
+    entry.srcaddr = words.at(2).toString();
+    entry.srcport = words.at(3).toString();
+    entry.direction = words.at(4).toString();
+    entry.dstaddr = words.at(5).toString();
+    entry.dstport = words.at(6).toString();
     QString msg;
     QString options;
     if (!splitmessage(text.mid(open + 1, text.size() - open - 2).trimmed(), msg, options))
@@ -116,53 +124,56 @@ TRuleLineKind readruleline(const QString &rawline, TRuleEntry &entry)
     return TRuleLineKind::rule;
 }
 
-QString ruleline(const TRuleEntry &e)
+namespace {
+
+// The pieces of a rule line in order, each handed to add, so that a line is either built as a
+// text or written straight into a file's bytes.
+template <typename Add> void rulepieces(const TRuleEntry &e, Add &&add)
 {
-    QString line;
-    line.reserve(e.msg.size() + e.options.size() + 96);
     if (!e.enabled)
-        line += QStringLiteral("# ");
+        add(u"# ");
     for (const QString *field :
          {&e.action, &e.protocol, &e.srcaddr, &e.srcport, &e.direction, &e.dstaddr}) {
-        line += *field;
-        line += u' ';
+        add(*field);
+        add(u" ");
     }
-    line += e.dstport;
-    line += QStringLiteral(" (msg:\"");
-    line += e.msg;
-    line += QStringLiteral("\"; ");
-    line += e.options;
-    line += u')';
-    return line;
+    add(e.dstport);
+    add(u" (msg:\"");
+    add(e.msg);
+    add(u"\"; ");
+    add(e.options);
+    add(u")");
 }
 
-TRuleFileText readrulefile(const QByteArray &bytes)
+// Reads the lines of bytes into file, decoding line by line (a whole file decoded at once would
+// cost a second copy of it, twice its size). False, with file partly filled, when a line is not
+// UTF-8 and latin1 was not asked for.
+bool readrulelines(const QByteArray &bytes, bool latin1, TRuleFileText &file)
 {
-    TRuleFileText file;
+    file = TRuleFileText();
+    file.latin1 = latin1;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        file.latin1 = true;
-        text = QString::fromLatin1(bytes);
-    }
-    const qsizetype firstbreak = text.indexOf(u'\n');
-    if (firstbreak > 0 && text.at(firstbreak - 1) == u'\r')
+    const qsizetype firstbreak = bytes.indexOf('\n');
+    if (firstbreak > 0 && bytes.at(firstbreak - 1) == '\r')
         file.lineending = QStringLiteral("\r\n");
     const bool crlf = file.lineending.size() == 2;
 
     QStringList pending;
     qsizetype start = 0;
-    const qsizetype length = text.size();
+    const qsizetype length = bytes.size();
     while (start < length) {
-        qsizetype end = text.indexOf(u'\n', start);
+        qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
             end = length;
         qsizetype stop = end;
         // Only a file of CR LF lines loses its CRs here; they come back with every line written.
-        if (crlf && stop > start && text.at(stop - 1) == u'\r')
+        if (crlf && stop > start && bytes.at(stop - 1) == '\r')
             --stop;
-        const QString line = text.mid(start, stop - start);
+        const QByteArrayView raw(bytes.constData() + start, stop - start);
         start = end + 1;
+        const QString line = latin1 ? QString::fromLatin1(raw) : QString(utf8.decode(raw));
+        if (utf8.hasError())
+            return false;
 
         TRuleEntry entry;
         switch (readruleline(line, entry)) {
@@ -180,29 +191,55 @@ TRuleFileText readrulefile(const QByteArray &bytes)
         }
     }
     file.trailer = std::move(pending);
+    return true;
+}
+
+} // namespace
+
+QString ruleline(const TRuleEntry &e)
+{
+    QString line;
+    line.reserve(e.msg.size() + e.options.size() + 96);
+    rulepieces(e, [&line](QStringView piece) { line += piece; });
+    return line;
+}
+
+TRuleFileText readrulefile(const QByteArray &bytes)
+{
+    TRuleFileText file;
+    // A file that is not UTF-8 throughout is read and written byte for byte.
+    if (!readrulelines(bytes, false, file))
+        readrulelines(bytes, true, file);
     return file;
 }
 
 QByteArray writerulefile(const QList<TRuleRow> &rows, const QStringList &trailer,
                          const QString &lineending, bool latin1)
 {
-    QString text;
-    qsizetype size = 0;
-    for (const TRuleRow &row : rows)
-        size += row.entry.options.size() + row.entry.msg.size() + 100;
-    text.reserve(size);
-    const auto addline = [&](const QString &line) {
-        text += line;
-        text += lineending;
-    };
-    for (const TRuleRow &row : rows) {
-        for (const QString &line : row.before)
+    // The lines are encoded straight into the file's bytes: a file of 50,000 rules would
+    // otherwise be built once more as one long text and then converted as a whole.
+    const auto eachpiece = [&](auto &&add) {
+        const auto addline = [&](QStringView line) {
+            add(line);
+            add(lineending);
+        };
+        for (const TRuleRow &row : rows) {
+            for (const QString &line : row.before)
+                addline(line);
+            rulepieces(row.entry, add);
+            add(lineending);
+        }
+        for (const QString &line : trailer)
             addline(line);
-        addline(ruleline(row.entry));
-    }
-    for (const QString &line : trailer)
-        addline(line);
-    return latin1 ? text.toLatin1() : text.toUtf8();
+    };
+    qsizetype characters = 0;
+    eachpiece([&characters](QStringView piece) { characters += piece.size(); });
+    QStringEncoder encoder(latin1 ? QStringEncoder::Latin1 : QStringEncoder::Utf8);
+    QByteArray bytes(encoder.requiredSpace(characters), Qt::Uninitialized);
+    char *end = bytes.data();
+    eachpiece([&](QStringView piece) { end = encoder.appendToBuffer(end, piece); });
+    bytes.truncate(end - bytes.constData());
+    return bytes;
 }
 
 } // namespace qv
