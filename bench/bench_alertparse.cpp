@@ -3,6 +3,7 @@
 
 #include "console/alerts/alerttextparser.h"
 #include "console/alerts/cleanblocklist.h"
+#include "support/benchclock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
@@ -46,22 +46,6 @@ bool writeLog(const QString &path)
     return file.error() == QFileDevice::NoError;
 }
 
-double ownCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
-           usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
-}
-
-double childCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
-           usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -80,10 +64,10 @@ int main(int argc, char *argv[])
     wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), path});
     wc.waitForFinished(-1);
     const double wcMs = clock.nsecsElapsed() / 1e6;
-    const double wcCpuMs = childCpuMs();
+    const double wcCpuMs = qv::bench::childrenCpuMs();
 
     clock.restart();
-    const double cpuStart = ownCpuMs();
+    const double cpuStart = qv::bench::processCpuMs();
     qv::BlockList blocklist;
     const auto lines = qv::AlertLines::fromFile(path);
     if (!lines || !qv::parsealertlog(*lines, blocklist)) {
@@ -92,7 +76,7 @@ int main(int argc, char *argv[])
     }
     qv::cleanblocklist(blocklist);
     const double parseMs = clock.nsecsElapsed() / 1e6;
-    const double parseCpuMs = ownCpuMs() - cpuStart;
+    const double parseCpuMs = qv::bench::processCpuMs() - cpuStart;
 
     // Wall time suffers on a busy machine; CPU time is the steadier figure.
     std::printf("bench_alertparse: %d fast alerts, %lld entries: read and parse %.0f ms wall, "

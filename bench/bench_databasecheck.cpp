@@ -4,6 +4,7 @@
 
 #include "console/alerts/alertdetection.h"
 #include "console/alerts/databasequery.h"
+#include "support/benchclock.h"
 #include "support/mariadbfixture.h"
 
 #include <QCoreApplication>
@@ -11,19 +12,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr int Events = 1000000;
 constexpr int Ticks = 20;
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 } // namespace
 
@@ -62,9 +55,9 @@ int main(int argc, char *argv[])
     double worstMs = 0;
     double totalMs = 0;
     for (int tick = 0; tick < Ticks; ++tick) {
-        const double start = threadCpuMs();
+        const double start = qv::bench::threadCpuMs();
         detection.checkalerts();
-        const double spent = threadCpuMs() - start;
+        const double spent = qv::bench::threadCpuMs() - start;
         worstMs = std::max(worstMs, spent);
         totalMs += spent;
         QSignalSpy answered(&detection.counter(), &qv::DatabaseCounter::answered);

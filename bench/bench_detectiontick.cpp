@@ -1,25 +1,18 @@
 // One detection tick with 100 monitored files, in CPU time, against 100 bare stat calls.
 
 #include "console/alerts/monitoredfiles.h"
+#include "support/benchclock.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr int Files = 100;
 constexpr int Ticks = 2000;
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 } // namespace
 
@@ -39,16 +32,16 @@ int main(int argc, char *argv[])
     monitored.setFiles(files);
     monitored.snapshotlogfiles();
 
-    double start = cpuMs();
+    double start = qv::bench::processCpuMs();
     qsizetype changed = 0;
     for (int tick = 0; tick < Ticks; ++tick)
         changed += monitored.checklogfiles().size();
-    const double tickMs = (cpuMs() - start) / Ticks;
+    const double tickMs = (qv::bench::processCpuMs() - start) / Ticks;
 
     QList<QByteArray> native;
     for (const QString &file : files)
         native << QFile::encodeName(file);
-    start = cpuMs();
+    start = qv::bench::processCpuMs();
     long long sizes = 0;
     for (int tick = 0; tick < Ticks; ++tick)
         for (const QByteArray &file : native) {
@@ -58,7 +51,7 @@ int main(int argc, char *argv[])
             if (::stat(file.constData(), &status) == 0)
                 sizes += status.st_size;
         }
-    const double statMs = (cpuMs() - start) / Ticks;
+    const double statMs = (qv::bench::processCpuMs() - start) / Ticks;
 
     std::printf("bench_detectiontick: %d files: %.3f ms CPU per tick (target 1 ms); "
                 "100 bare stat calls %.3f ms\n",
