@@ -15,6 +15,7 @@
 #include "console/shell/ui/consoletray.h"
 #include "console/shell/ui/mainwindow.h"
 #include "support/consolefixture.h"
+#include "support/recordingsound.h"
 #include "support/snortsimsetup.h"
 
 #include <QAbstractButton>
@@ -33,23 +34,6 @@
 #include <memory>
 
 using namespace qv;
-
-namespace {
-
-// The audio output as the alarm drives it.
-class RecordingSound : public AlarmSound
-{
-public:
-    void playLooping(const QString &wavFile) override { looping.append(wavFile); }
-    void stop() override { ++stops; }
-    void beep() override { ++beeps; }
-
-    QStringList looping;
-    int stops = 0;
-    int beeps = 0;
-};
-
-} // namespace
 
 class TestAlertsInConsole : public QObject
 {
@@ -71,7 +55,7 @@ private:
     std::unique_ptr<ConsoleFixture> m_console;
     std::unique_ptr<SnortSimSetup> m_snort;
     ConsoleParts m_parts;
-    RecordingSound *m_sound = nullptr;
+    test::RecordingSound *m_sound = nullptr;
 };
 
 void TestAlertsInConsole::init()
@@ -105,7 +89,7 @@ void TestAlertsInConsole::init()
 
     m_sound = nullptr;
     setalarmsoundfactory([this] {
-        auto sound = std::make_unique<RecordingSound>();
+        auto sound = std::make_unique<test::RecordingSound>();
         m_sound = sound.get();
         return sound;
     });
@@ -219,7 +203,7 @@ void TestAlertsInConsole::alertRaisesAlarmBlocksAndIsReset()
     QVERIFY(m_snort->writeControl("alerts=2\ninterval=50\nmessage=WEB-ATTACKS probe\n"
                                   "source=203.0.113.7:4444\ndestination=10.1.1.2:80\n"));
     QTRY_VERIFY_WITH_TIMEOUT(m_parts.alerts.alarm->running(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_sound->beeps >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sound->calls.count(QStringLiteral("beep")) >= 3, 5000);
     QVERIFY(tray->isCycling());
     QCOMPARE(tray->defaultAction(), tray->viewAlertsAction());
     QCOMPARE(notices.count(), 1);
@@ -252,9 +236,9 @@ void TestAlertsInConsole::alertRaisesAlarmBlocksAndIsReset()
     QVERIFY(!m_parts.alerts.alarm->running());
     QVERIFY(!tray->isCycling());
     QCOMPARE(tray->currentFrame(), 0);
-    const int beeps = m_sound->beeps;
+    const int beeps = m_sound->calls.count(QStringLiteral("beep"));
     QTest::qWait(300);
-    QCOMPARE(m_sound->beeps, beeps);
+    QCOMPARE(m_sound->calls.count(QStringLiteral("beep")), beeps);
 
     click("snortcontrolbutton");
     QCOMPARE(m_parts.runner->snortProcessId(), 0);
