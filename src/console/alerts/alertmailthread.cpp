@@ -31,7 +31,7 @@ TAlertMailThread::TAlertMailThread(TAlertMailJob job, QObject *parent)
 
 void TAlertMailThread::requestabort()
 {
-    m_abort = true;
+    m_abort.request();
 }
 
 void TAlertMailThread::log(const QString &text)

@@ -6,7 +6,6 @@
 #include "console/base/consolesettings.h"
 
 #include <QThread>
-#include <atomic>
 
 namespace qv {
 
@@ -56,7 +55,7 @@ private:
     QList<TSmtpAttachment> copyattachments(QStringList &body, QStringList &copies) const;
 
     TAlertMailJob m_job;
-    std::atomic_bool m_abort{false};
+    TSmtpAbort m_abort;
 };
 
 } // namespace qv

@@ -10,6 +10,8 @@
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -92,7 +94,19 @@ int debugcallback(CURL *, curl_infotype type, char *data, size_t size, void *use
 
 int progresscallback(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<const std::atomic_bool *>(user)->load() ? 1 : 0;
+    return static_cast<const TSmtpAbort *>(user)->requested() ? 1 : 0;
+}
+
+int opensocketcallback(void *user, curl_socket_t socket, curlsocktype)
+{
+    static_cast<TSmtpAbort *>(user)->setsocket(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int closesocketcallback(void *user, curl_socket_t socket)
+{
+    static_cast<TSmtpAbort *>(user)->setsocket(-1);
+    return close(socket);
 }
 
 struct Upload
@@ -126,18 +140,27 @@ QString contenttype(bool html)
     return (html ? u"text/html"_s : u"text/plain"_s) + u"; charset=\"utf-8\""_s;
 }
 
+// "host", "host:port", "[v6]" or "[v6]:port" as an SMTP address; the path names this machine
+// for the greeting.
 QString smtpurl(const TSmtpMessage &message, TSmtpSecurity::Tls tls)
 {
     const bool implicit = tls == TSmtpSecurity::Tls::implicit;
-    QString server = message.server.trimmed();
-    const bool hasport = server.contains(QLatin1Char(':'));
-    QUrl url;
-    url.setScheme(implicit ? u"smtps"_s : u"smtp"_s);
-    url.setHost(hasport ? server.section(QLatin1Char(':'), 0, 0) : server);
-    url.setPort(hasport ? server.section(QLatin1Char(':'), 1).toInt() : (implicit ? 465 : 25));
-    // The greeting names this machine.
-    url.setPath(u"/"_s + QSysInfo::machineHostName());
-    return url.toString();
+    const QString server = message.server.trimmed();
+    QString host = server;
+    QString port;
+    if (server.startsWith(QLatin1Char('['))) {
+        const qsizetype close = server.indexOf(QLatin1Char(']'));
+        host = server.left(close + 1);
+        if (close > 0 && server.mid(close + 1).startsWith(QLatin1Char(':')))
+            port = server.mid(close + 2);
+    } else if (server.count(QLatin1Char(':')) == 1) {
+        host = server.section(QLatin1Char(':'), 0, 0);
+        port = server.section(QLatin1Char(':'), 1);
+    }
+    if (port.isEmpty())
+        port = implicit ? u"465"_s : u"25"_s;
+    return (implicit ? u"smtps://"_s : u"smtp://"_s) + host + u":"_s + port + u"/"_s +
+           QString::fromLatin1(QUrl::toPercentEncoding(QSysInfo::machineHostName()));
 }
 
 void globalinit()
@@ -147,6 +170,20 @@ void globalinit()
 }
 
 } // namespace
+
+void TSmtpAbort::request()
+{
+    m_requested = true;
+    std::lock_guard lock(m_mutex);
+    if (m_socket >= 0)
+        shutdown(m_socket, SHUT_RDWR);
+}
+
+void TSmtpAbort::setsocket(int socket)
+{
+    std::lock_guard lock(m_mutex);
+    m_socket = socket;
+}
 
 QStringList smtpheaders(const TSmtpMessage &message, const QString &type)
 {
@@ -161,8 +198,7 @@ QStringList smtpheaders(const TSmtpMessage &message, const QString &type)
 }
 
 TSmtpResult sendsmtp(const TSmtpMessage &message, const TSmtpSecurity &security,
-                     const TSmtpTimeouts &timeouts, const SmtpDisplay &display,
-                     const std::atomic_bool &abort)
+                     const TSmtpTimeouts &timeouts, const SmtpDisplay &display, TSmtpAbort &abort)
 {
     // A line break in a header value or an address would start a header or a command of its
     // own.
@@ -191,6 +227,8 @@ TSmtpResult sendsmtp(const TSmtpMessage &message, const TSmtpSecurity &security,
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // The relay is talked to directly, never through a proxy named in the environment.
     curl_easy_setopt(c, CURLOPT_PROXY, "");
+    // One session per mail: QUIT ends it inside the transfer, where the log still sees it.
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeouts.connectSeconds));
@@ -214,6 +252,10 @@ TSmtpResult sendsmtp(const TSmtpMessage &message, const TSmtpSecurity &security,
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progresscallback);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &abort);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, opensocketcallback);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &abort);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, closesocketcallback);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &abort);
 
     Upload upload;
     CurlPtr<curl_slist> headers;
@@ -251,6 +293,10 @@ TSmtpResult sendsmtp(const TSmtpMessage &message, const TSmtpSecurity &security,
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply);
     const QString reason =
         QString::fromUtf8(errorbuffer[0] ? errorbuffer : curl_easy_strerror(code));
+    // Nothing of the handle outlives the log and the abort it points to.
+    curl.reset();
+    if (code != CURLE_OK && abort.requested())
+        return {TSmtpResult::Outcome::aborted, reply, u"the session was cancelled"_s};
     switch (code) {
     case CURLE_OK:
         return {TSmtpResult::Outcome::sent, reply, {}};

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace qv {
 
@@ -55,11 +56,27 @@ struct TSmtpResult
         connectfailed, // the name did not resolve or nothing answered on the port
         refused,       // the server answered a step with an error reply (replycode)
         failed,        // the connection broke, stalled, or the message could not be framed
-        aborted,       // the abort flag was raised
+        aborted,       // the session was aborted
     };
     Outcome outcome = Outcome::sent;
     long replycode = 0;
     QString error;
+};
+
+// Ends a session from another thread at once: the connection is shut down, so that even a wait
+// for the server's answer to the message ends now, and the session ends without QUIT.
+class TSmtpAbort
+{
+public:
+    void request();
+    bool requested() const { return m_requested; }
+    // The session's socket, while it is open.
+    void setsocket(int socket);
+
+private:
+    std::atomic_bool m_requested{false};
+    std::mutex m_mutex;
+    int m_socket = -1;
 };
 
 // The lines of the dialogue as the SMTP log shows them: "> " and a command sent, "< " and a
@@ -67,11 +84,9 @@ struct TSmtpResult
 using SmtpDisplay = std::function<void(const QString &line)>;
 
 // Runs one SMTP session (EHLO, falling back to HELO; MAIL FROM; one RCPT TO per recipient; DATA;
-// QUIT) and returns how it ended. Blocking: run it off the user-interface thread. A raised abort
-// flag closes the connection within about a second.
+// QUIT) and returns how it ended. Blocking: run it off the user-interface thread.
 TSmtpResult sendsmtp(const TSmtpMessage &message, const TSmtpSecurity &security,
-                     const TSmtpTimeouts &timeouts, const SmtpDisplay &display,
-                     const std::atomic_bool &abort);
+                     const TSmtpTimeouts &timeouts, const SmtpDisplay &display, TSmtpAbort &abort);
 
 // The message header lines in the order the mail carries them; without a content type (a
 // multipart mail, whose boundary the framing chooses) that line is left out.
