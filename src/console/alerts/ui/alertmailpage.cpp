@@ -73,7 +73,8 @@ AlertMailPage::AlertMailPage(QWidget *parent) : QWidget(parent)
     grid->addWidget(m_smtp, 0, 1);
     grid->addWidget(label(tr("From:"), this), 0, 2);
     grid->addWidget(m_from, 0, 3);
-    grid->addWidget(label(tr("To (admin@example.org;ids@example.org):"), this), 1, 0);
+    m_to->setPlaceholderText(QStringLiteral("admin@example.org;ids@example.org"));
+    grid->addWidget(label(tr("To:"), this), 1, 0);
     grid->addWidget(m_to, 1, 1, 1, 3);
 
     // Relays today want a secured, authenticated session; plain stays the default.
@@ -150,6 +151,7 @@ AlertMailPage::AlertMailPage(QWidget *parent) : QWidget(parent)
     m_definelogfile = named<QPushButton>("logemaildefinelogfilebutton", this);
     m_definelogfile->setText(QStringLiteral("..."));
     m_definelogfile->setToolTip(tr("Set a SMTP log file"));
+    m_definelogfile->setFixedWidth(32);
     logRow->addWidget(m_sessionlog);
     logRow->addWidget(m_logfile, 1);
     logRow->addWidget(m_definelogfile);

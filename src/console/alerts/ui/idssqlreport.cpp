@@ -49,11 +49,13 @@ Tidssqlreport::Tidssqlreport(QWidget *parent) : QDialog(parent)
     m_reportedit = named<QLineEdit>("reportedit", this);
     auto *logdirbutton = named<QPushButton>("logdirbutton", this);
     logdirbutton->setText(QStringLiteral("..."));
+    logdirbutton->setFixedWidth(32);
     auto *label2 = named<QLabel>("Label2", this);
     label2->setText(tr("HTML report termplate file:"));
     m_templateedit = named<QLineEdit>("templateedit", this);
     auto *button1 = named<QPushButton>("Button1", this);
     button1->setText(QStringLiteral("..."));
+    button1->setFixedWidth(32);
     m_resolveip = named<QCheckBox>("resolveip", this);
     m_resolveip->setText(tr("Resolve IP's"));
     m_templateditor = named<QPlainTextEdit>("templateditor", this);
