@@ -6,38 +6,47 @@ namespace qv {
 
 using namespace Qt::Literals::StringLiterals;
 
+// The header tables are joined on the sensor as well as the event number: event numbers are
+// counted per sensor, and Snort's tables are keyed by (sid, cid), so a join on the number alone
+// pairs events with other sensors' headers and cannot use the key (it grows with the square of
+// the table).
 const QList<TQueryTemplate> &querytemplates()
 {
     static const QList<TQueryTemplate> templates = {
         {u"Overview (last 15)"_s,
          u"SELECT timestamp, hostname,sig_name, ip_src, ip_dst, ip_proto FROM "
          "sensor,event,signature,iphdr WHERE event.sid=sensor.sid AND "
-         "event.signature=signature.sig_id AND event.cid=iphdr.cid GROUP BY event.timestamp "
+         "event.signature=signature.sig_id AND event.cid=iphdr.cid AND event.sid=iphdr.sid GROUP "
+         "BY event.timestamp "
          "DESC LIMIT 15;"_s},
         {u"IP attacks (last 15)"_s,
          u"SELECT timestamp, "
          "hostname,sig_name,ip_src,ip_dst,ip_ver,ip_hlen,ip_tos,ip_len,ip_id,ip_flags,ip_off,ip_"
          "ttl,ip_proto,ip_csum FROM sensor,event,signature,iphdr WHERE event.sid=sensor.sid AND "
-         "event.signature=signature.sig_id AND event.cid=iphdr.cid GROUP BY event.timestamp "
+         "event.signature=signature.sig_id AND event.cid=iphdr.cid AND event.sid=iphdr.sid GROUP "
+         "BY event.timestamp "
          "DESC LIMIT 15;"_s},
         {u"TCP attacks (last 15)"_s,
          u"SELECT timestamp, "
          "hostname,sig_name,ip_src,ip_dst,ip_flags,ip_ttl,ip_csum,tcp_sport,tcp_dport,tcp_seq,"
          "tcp_ack,tcp_off,tcp_res,tcp_flags,tcp_win,tcp_csum,tcp_urp FROM "
          "sensor,event,signature,iphdr,tcphdr WHERE event.sid=sensor.sid AND "
-         "event.signature=signature.sig_id AND event.cid=iphdr.cid AND iphdr.cid=tcphdr.cid AND "
+         "event.signature=signature.sig_id AND event.cid=iphdr.cid AND event.sid=iphdr.sid AND "
+         "iphdr.cid=tcphdr.cid AND "
          "event.sid=tcphdr.sid GROUP BY event.timestamp DESC LIMIT 15;"_s},
         {u"UDP attacks (last 15)"_s,
          u"SELECT timestamp, "
          "hostname,sig_name,ip_src,ip_dst,ip_flags,ip_ttl,udp_sport,udp_dport,udp_len,udp_csum "
          "FROM sensor,event,signature,iphdr,udphdr WHERE event.sid=sensor.sid AND "
-         "event.signature=signature.sig_id AND event.cid=iphdr.cid AND event.cid=udphdr.cid AND "
+         "event.signature=signature.sig_id AND event.cid=iphdr.cid AND event.sid=iphdr.sid AND "
+         "event.cid=udphdr.cid AND "
          "event.sid=udphdr.sid GROUP BY event.timestamp DESC LIMIT 15;"_s},
         {u"ICMP attacks (last 15)"_s,
          u"SELECT timestamp, "
          "hostname,sig_name,ip_src,ip_dst,ip_flags,ip_ttl,icmp_type,icmp_code,icmp_csum,icmp_id,"
          "icmp_seq FROM sensor,event,signature,iphdr,icmphdr WHERE event.sid=sensor.sid AND "
-         "event.signature=signature.sig_id AND event.cid=iphdr.cid AND event.cid=icmphdr.cid AND "
+         "event.signature=signature.sig_id AND event.cid=iphdr.cid AND event.sid=iphdr.sid AND "
+         "event.cid=icmphdr.cid AND "
          "event.sid=icmphdr.sid GROUP BY event.timestamp DESC LIMIT 15;"_s},
     };
     return templates;

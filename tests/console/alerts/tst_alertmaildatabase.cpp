@@ -22,6 +22,7 @@ private slots:
     void templatesRunOnTheServer_data();
     void templatesRunOnTheServer();
     void notSqlFails();
+    void eachEventWithItsOwnSensorsHeader();
     void mailWithRealTables();
     void databaseDown();
 
@@ -112,6 +113,31 @@ void TestAlertMailDatabase::notSqlFails()
     // The connection stays usable.
     QVERIFY(databasequeryrunner(u"test"_s, connection())(u"SELECT 1"_s).status ==
             TQueryOutcome::Status::ok);
+}
+
+void TestAlertMailDatabase::eachEventWithItsOwnSensorsHeader()
+{
+    // A second sensor counts its events from 1 as well, later in time and from another address.
+    QString sql = u"INSERT INTO sensor (sid, hostname, interface, encoding, last_cid) VALUES "
+                  u"(2, 'sensor-2', 'eth1', 0, 20);"_s;
+    for (int cid = 1; cid <= 20; ++cid) {
+        sql += u"INSERT INTO event VALUES (2, %1, 1, '2026-12-16 11:00:%2');"_s.arg(cid).arg(
+            cid, 2, 10, QLatin1Char('0'));
+        sql += u"INSERT INTO iphdr (sid, cid, ip_src, ip_dst, ip_proto) "
+               u"VALUES (2, %1, 33686018, 3232235777, 6);"_s.arg(cid);
+    }
+    QString error;
+    QVERIFY2(m_server.execute(sql, u"snort"_s, &error), qPrintable(error));
+    const TQueryOutcome outcome =
+        databasequeryrunner(u"test"_s, connection())(querytemplates().at(0).query);
+    QVERIFY2(outcome.status == TQueryOutcome::Status::ok, qPrintable(outcome.error));
+    QCOMPARE(outcome.result.rows.size(), 15);
+    for (const QStringList &row : outcome.result.rows)
+        QCOMPARE(row.at(3), row.at(1) == u"sensor-2"_s ? u"33686018"_s : u"16843009"_s);
+    QVERIFY2(
+        m_server.execute(u"DELETE FROM event WHERE sid = 2; DELETE FROM iphdr WHERE sid = 2;"_s,
+                         u"snort"_s, &error),
+        qPrintable(error));
 }
 
 void TestAlertMailDatabase::mailWithRealTables()
