@@ -80,9 +80,10 @@ void TAlertMailThread::run()
         emit activity(u"AlertMail"_s, u"Sending mail to "_s + to);
 
     const DatabaseConnection connection{s.DBServer, s.DBPort, s.DBName, s.DBUser, s.DBPass};
-    TAlertMailSources sources{m_job.programfolder,
-                              databasequeryrunner(m_job.connectionName, connection),
-                              m_job.resolvepool, m_job.links};
+    TAlertMailSources sources{
+        m_job.programfolder,
+        databasequeryrunner(m_job.connectionName, connection, m_job.queryTimeoutSeconds),
+        m_job.resolvepool, m_job.links};
     TAlertMailBody body = buildalertmail(s, sources);
     closeQueryConnection(m_job.connectionName);
     message.html = body.html;

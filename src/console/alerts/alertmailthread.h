@@ -16,6 +16,9 @@ struct TAlertMailJob
     TConsoleSettings settings; // as applied, with the attachment list
     QString programfolder;     // with a trailing separator
     QString connectionName;    // the worker's own database connection
+    // A database that stops answering in the middle of a mail fails the directive's query, so
+    // the mail still goes out and the next one can start.
+    int queryTimeoutSeconds = 120;
     TSmtpTimeouts timeouts;
     ResolvePool resolvepool;
     TCellLinks links;

@@ -19,7 +19,8 @@ bool sameConnection(const QSqlDatabase &database, const DatabaseConnection &conn
 } // namespace
 
 QSqlDatabase openQueryConnection(const QString &connectionName,
-                                 const DatabaseConnection &connection, QString *error)
+                                 const DatabaseConnection &connection, QString *error,
+                                 int readTimeoutSeconds)
 {
     QSqlDatabase database =
         QSqlDatabase::contains(connectionName)
@@ -36,8 +37,11 @@ QSqlDatabase openQueryConnection(const QString &connectionName,
         database.setDatabaseName(connection.database);
         database.setUserName(connection.user);
         database.setPassword(connection.password);
-        database.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1")
-                                       .arg(DatabaseConnection::ConnectTimeoutSeconds));
+        QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1")
+                              .arg(DatabaseConnection::ConnectTimeoutSeconds);
+        if (readTimeoutSeconds > 0)
+            options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1").arg(readTimeoutSeconds);
+        database.setConnectOptions(options);
     }
     if (!database.isOpen() && !database.open()) {
         *error = database.lastError().text();

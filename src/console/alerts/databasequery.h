@@ -18,9 +18,11 @@ struct QueryAnswer
 // fields stay the same) and gives the first field of the first row. Blocking: run it off the
 // user-interface thread. The connection belongs to the calling thread.
 // The connection named connectionName of the calling thread, (re)opened with these fields;
-// closed, with the reason in error, when it cannot be opened.
+// closed, with the reason in error, when it cannot be opened. With a read time-out, a server that
+// stops answering in the middle of a query fails the query instead of holding its caller.
 QSqlDatabase openQueryConnection(const QString &connectionName,
-                                 const DatabaseConnection &connection, QString *error);
+                                 const DatabaseConnection &connection, QString *error,
+                                 int readTimeoutSeconds = 0);
 QueryAnswer runFirstValueQuery(const QString &connectionName, const DatabaseConnection &connection,
                                const QString &query);
 void closeQueryConnection(const QString &connectionName);

@@ -23,12 +23,14 @@ QString valuetext(const QVariant &value)
 
 } // namespace
 
-QueryRunner databasequeryrunner(const QString &connectionName, const DatabaseConnection &connection)
+QueryRunner databasequeryrunner(const QString &connectionName, const DatabaseConnection &connection,
+                                int readTimeoutSeconds)
 {
-    return [connectionName, connection](const QString &sql) {
+    return [connectionName, connection, readTimeoutSeconds](const QString &sql) {
         TQueryOutcome outcome;
         QString error;
-        QSqlDatabase database = openQueryConnection(connectionName, connection, &error);
+        QSqlDatabase database =
+            openQueryConnection(connectionName, connection, &error, readTimeoutSeconds);
         if (!database.isOpen()) {
             outcome.status = TQueryOutcome::Status::databasedown;
             outcome.error = error;

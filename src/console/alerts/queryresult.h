@@ -35,7 +35,8 @@ using QueryRunner = std::function<TQueryOutcome(const QString &sql)>;
 
 // Runs queries on the calling thread's connection named connectionName (opened on first use,
 // read only forward). A date-time value is written as the server writes it (yyyy-MM-dd hh:mm:ss).
-QueryRunner databasequeryrunner(const QString &connectionName,
-                                const DatabaseConnection &connection);
+// A query that the server leaves unanswered for readTimeoutSeconds (when above 0) fails.
+QueryRunner databasequeryrunner(const QString &connectionName, const DatabaseConnection &connection,
+                                int readTimeoutSeconds = 0);
 
 } // namespace qv

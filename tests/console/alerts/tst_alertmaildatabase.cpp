@@ -4,6 +4,7 @@
 #include "console/alerts/querytemplates.h"
 #include "support/mariadbfixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@ private slots:
     void eachEventWithItsOwnSensorsHeader();
     void mailWithRealTables();
     void databaseDown();
+    void unansweredQueryFails();
 
 private:
     DatabaseConnection connection() const;
@@ -172,6 +174,17 @@ void TestAlertMailDatabase::databaseDown()
     QVERIFY2(m_server.resume(&error), qPrintable(error));
     QVERIFY(outcome.status == TQueryOutcome::Status::databasedown);
     closeQueryConnection(u"down"_s);
+}
+
+void TestAlertMailDatabase::unansweredQueryFails()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const TQueryOutcome outcome =
+        databasequeryrunner(u"slow"_s, connection(), 1)(u"SELECT SLEEP(60)"_s);
+    closeQueryConnection(u"slow"_s);
+    QVERIFY(outcome.status != TQueryOutcome::Status::ok);
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestAlertMailDatabase)
