@@ -21,6 +21,7 @@ private slots:
     void directiveBecomesTable();
     void plainTextModeDropsDirectives();
     void failedQueryAndDatabaseDown();
+    void largeTemplate();
     void notADirective_data();
     void notADirective();
     void lastLinesOfTheAlertLog();
@@ -131,6 +132,24 @@ void TestAlertMailBody::failedQueryAndDatabaseDown()
                                   u"Query failed: down\n<br><br>"_s,
                                   u"Database is down (Time: NOW)<br><br>"_s, u"end<br>"_s};
     QCOMPARE(lines, expected);
+}
+
+void TestAlertMailBody::largeTemplate()
+{
+    // 10 MB of template with a directive at its end: every line is kept, the directive runs once.
+    QByteArray text;
+    const QByteArray line(99, 'x');
+    while (text.size() < 10 * 1024 * 1024)
+        text += line + '\n';
+    text += "[db:select]\n";
+    writeFile(m_folder + u"alertmail.ids"_s, text);
+    TConsoleSettings settings;
+    settings.AlertDBQuery = true;
+    settings.Logistodb = true;
+    const TAlertMailBody body = buildalertmail(settings, sources());
+    QCOMPARE(m_queries, QStringList{u"select"_s});
+    QCOMPARE(body.lines.count(QString::fromLatin1(line) + u"<br>"_s), text.count('\n') - 1);
+    QCOMPARE(body.lines.count(u"</table>"_s), 1);
 }
 
 void TestAlertMailBody::notADirective_data()
