@@ -1,6 +1,7 @@
 #include "common/platform/settingstree.h"
 #include "common/platform/terminationsignals.h"
 #include "console/alerts/ui/alarmsoundfactory.h"
+#include "console/alerts/ui/alertmailtour.h"
 #include "console/alerts/ui/multimedia/multimediaalarmsound.h"
 #include "console/app/alarmtour.h"
 #include "console/app/consoleassembly.h"
@@ -90,8 +91,10 @@ int main(int argc, char *argv[])
             QString error;
             qv::MaintenanceTour maintenance(window, screenshotFolder);
             qv::AlarmTour alarm(window, parts.alerts, screenshotFolder);
+            qv::AlertMailTour alertmail(parts.alertmail.smtplog, parts.alertmail.reportsetup,
+                                        screenshotFolder);
             if (!tour.run(&error) || !ruletools.run(&error) || !maintenance.run(&error) ||
-                !alarm.run(&error)) {
+                !alarm.run(&error) || !alertmail.run(&error)) {
                 std::fprintf(stderr, "Quorvane: %s\n", qPrintable(error));
                 QCoreApplication::exit(1);
                 return;

@@ -2,6 +2,7 @@
 
 #include "common/platform/cwinsrvc.h"
 #include "common/platform/snortservice.h"
+#include "console/alerts/alertmail.h"
 #include "console/alerts/attackchecktimer.h"
 #include "console/app/installapply.h"
 #include "console/app/installmaintenance.h"
@@ -23,17 +24,6 @@
 #include "console/snortconf/ui/ruleswizardpage.h"
 
 namespace qv {
-
-namespace {
-
-// Whether an AlertMail waits to be sent: a due rotation waits until it has gone. No part of the
-// console sends AlertMail yet, so none is ever waiting.
-bool alertmailpending()
-{
-    return false;
-}
-
-} // namespace
 
 ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QString &treeFilePath)
 {
@@ -87,6 +77,11 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
     };
     attackcheck->steps().checksnortalive = [runner] { return runner->checksnortalive(); };
     parts.alerts = installAlerts(window, session, apply, runner, attackcheck);
+    parts.alertmail = installAlertMail(window, session, apply, parts.alerts.detection);
+    AlertMail *mail = parts.alertmail.mail;
+    runner->hooks().testMailSending = [mail] { return mail->testmailrunning(); };
+    // A due rotation waits until a pending or running AlertMail has gone.
+    const auto alertmailpending = [mail] { return mail->mailpending() || mail->mailthread(); };
     parts.maintenance = installMaintenance(window, session, runner, apply, alertmailpending);
     window->hooks().stopDetection = [attackcheck] { attackcheck->setEnabled(false); };
     window->disableUnhandledCommands();

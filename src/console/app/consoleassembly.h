@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/app/installalertmail.h"
 #include "console/app/installalerts.h"
 #include "console/app/installmaintenance.h"
 #include "console/ruletools/ui/ruletoolswindows.h"
@@ -24,6 +25,7 @@ struct ConsoleParts
     ServiceHandling *service = nullptr;
     AttackCheckTimer *attackcheck = nullptr;
     AlertParts alerts;
+    AlertMailParts alertmail;
     RuleToolsWindows ruletools;
     MaintenanceParts maintenance;
 };
