@@ -157,6 +157,10 @@ struct TConsoleSettings
     QString Lookuparachnids;
     QString Lookupmcafee;
     QString Lookupnessus;
+    // The alert log viewer's keyword search and whois pages, "%1" standing for the looked-up
+    // text; empty uses the built-in address.
+    QString Lookupcvesearch;
+    QString Lookupwhois;
 
     // Derived at run time
     bool configapplied = false;

@@ -140,6 +140,8 @@ const SettingsEntry schema[] = {
     {settingskeys::lookups, "Arachnids", &T::Lookuparachnids, Absent::Keep},
     {settingskeys::lookups, "McAfee", &T::Lookupmcafee, Absent::Keep},
     {settingskeys::lookups, "Nessus", &T::Lookupnessus, Absent::Keep},
+    {settingskeys::lookups, "CVESearch", &T::Lookupcvesearch, Absent::Keep},
+    {settingskeys::lookups, "Whois", &T::Lookupwhois, Absent::Keep},
 };
 // clang-format on
 

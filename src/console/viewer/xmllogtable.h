@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+// Snort's XML log as rows and named columns, made by the transformation file "xmlparse.ids"
+// (an XSLT stylesheet run by libxslt). The stylesheet writes <table><row><field name="...">
+// value</field>...</row></table>; the columns are the field names in the order they first
+// appear, and a row without some field has an empty value there.
+struct XmlLogTable
+{
+    QStringList columns;
+    QList<QStringList> rows;
+};
+
+struct XmlLogLoad
+{
+    bool ok = false;
+    XmlLogTable table;
+    // Why the table could not be made (the log or the stylesheet unreadable, not well-formed,
+    // declaring entities, or the transformation failing).
+    QString error;
+};
+
+// The transformation file "xmlparse.ids": in the program folder, else beside the executable (a
+// build tree), else in the installed share folder; empty when there is none.
+QString xmlstylesheetpath(const QString &programFolder);
+
+// Neither file is trusted: nothing is fetched from the network, no external entity or DTD is
+// loaded, a document that declares entities is refused (entity expansion, local or external, is
+// how XML is turned against its reader), and the transformation may neither read nor write files
+// nor reach the network.
+XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath);
+
+} // namespace qv
