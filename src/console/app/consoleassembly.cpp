@@ -11,6 +11,7 @@
 #include "console/app/installrunner.h"
 #include "console/app/installservicecontrol.h"
 #include "console/app/installvariableswizard.h"
+#include "console/app/installviewer.h"
 #include "console/ruletools/ui/formrule.h"
 #include "console/ruletools/ui/idsmanageform.h"
 #include "console/ruletools/ui/rulebrowserfactory.h"
@@ -88,6 +89,7 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
     attackcheck->steps().checksnortalive = [runner] { return runner->checksnortalive(); };
     parts.alerts = installAlerts(window, session, apply, runner, attackcheck);
     parts.maintenance = installMaintenance(window, session, runner, apply, alertmailpending);
+    parts.viewer = installViewer(window, session, apply, parts.alerts, parts.ruletools);
     window->hooks().stopDetection = [attackcheck] { attackcheck->setEnabled(false); };
     window->disableUnhandledCommands();
     return parts;
