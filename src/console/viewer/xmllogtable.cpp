@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStandardPaths>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -20,6 +19,8 @@ namespace {
 
 // No DTD, no external entity, no network; entity references are never substituted.
 constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+// The log's blanks between elements are no data: leaving them out saves a node for each.
+constexpr int logOptions = parseOptions | XML_PARSE_NOBLANKS;
 
 xmlParserInputPtr refuseExternal(const char *, const char *, xmlParserCtxtPtr)
 {
@@ -83,7 +84,7 @@ bool declaresEntities(const xmlDoc *doc)
            (doc->extSubset && doc->extSubset->entities);
 }
 
-Doc readDocument(const QString &path, const QString &what, QString *error)
+Doc readDocument(const QString &path, const QString &what, int options, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -96,7 +97,7 @@ Doc readDocument(const QString &path, const QString &what, QString *error)
         return nullptr;
     }
     const QByteArray bytes = file.readAll();
-    Doc doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, parseOptions));
+    Doc doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, options));
     if (!doc) {
         *error = what + QStringLiteral(" is not well-formed XML");
         return nullptr;
@@ -108,48 +109,50 @@ Doc readDocument(const QString &path, const QString &what, QString *error)
     return doc;
 }
 
-QString contentOf(xmlNode *node)
+// The fields of one line, at most limit of them (no limit when negative).
+QStringList splitfields(QByteArrayView line, qsizetype limit)
 {
-    xmlChar *content = xmlNodeGetContent(node);
-    QString text = QString::fromUtf8(reinterpret_cast<const char *>(content));
-    xmlFree(content);
-    return text;
+    QStringList fields;
+    if (limit >= 0)
+        fields.reserve(limit);
+    qsizetype from = 0;
+    while (limit < 0 || fields.size() < limit) {
+        qsizetype tab = line.indexOf('\t', from);
+        if (tab < 0)
+            tab = line.size();
+        fields.append(QString::fromUtf8(line.sliced(from, tab - from)));
+        if (tab >= line.size())
+            break;
+        from = tab + 1;
+    }
+    return fields;
 }
 
-XmlLogTable tableOf(xmlDoc *result)
+// The transformation's text: the column names on the first line, a row on every further line,
+// fields separated by tabs. A row with fewer fields has empty values; fields beyond the named
+// columns have no column and are left out.
+XmlLogTable tableOf(QByteArrayView text)
 {
     XmlLogTable table;
-    QHash<QString, int> columnOf;
-    xmlNode *root = xmlDocGetRootElement(result);
-    for (xmlNode *row = root ? root->children : nullptr; row; row = row->next) {
-        if (row->type != XML_ELEMENT_NODE)
+    qsizetype at = 0;
+    bool header = true;
+    while (at < text.size()) {
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = text.sliced(at, end - at);
+        at = end + 1;
+        if (header) {
+            header = false;
+            table.columns = splitfields(line, -1);
             continue;
-        QStringList values(table.columns.size());
-        for (xmlNode *field = row->children; field; field = field->next) {
-            if (field->type != XML_ELEMENT_NODE)
-                continue;
-            xmlChar *name = xmlGetProp(field, reinterpret_cast<const xmlChar *>("name"));
-            const QString column =
-                name ? QString::fromUtf8(reinterpret_cast<const char *>(name))
-                     : QString::fromUtf8(reinterpret_cast<const char *>(field->name));
-            xmlFree(name);
-            auto found = columnOf.constFind(column);
-            int index = 0;
-            if (found == columnOf.cend()) {
-                index = int(table.columns.size());
-                columnOf.insert(column, index);
-                table.columns.append(column);
-            } else {
-                index = *found;
-            }
-            if (index >= values.size())
-                values.resize(index + 1);
-            values[index] = contentOf(field);
         }
-        table.rows.append(std::move(values));
-    }
-    for (QStringList &row : table.rows)
+        if (line.isEmpty())
+            continue;
+        QStringList row = splitfields(line, table.columns.size());
         row.resize(table.columns.size());
+        table.rows.append(std::move(row));
+    }
     return table;
 }
 
@@ -180,8 +183,8 @@ XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath)
         return load;
     };
 
-    Doc styleDoc =
-        readDocument(stylesheetPath, QStringLiteral("The transformation file"), &load.error);
+    Doc styleDoc = readDocument(stylesheetPath, QStringLiteral("The transformation file"),
+                                parseOptions, &load.error);
     if (!styleDoc)
         return fail(load.error);
     std::unique_ptr<xsltStylesheet, StyleFree> style(xsltParseStylesheetDoc(styleDoc.get()));
@@ -189,7 +192,7 @@ XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath)
         return fail(QStringLiteral("The transformation file is not a stylesheet"));
     styleDoc.release(); // the stylesheet owns it now
 
-    Doc log = readDocument(xmlPath, QStringLiteral("The XML log"), &load.error);
+    Doc log = readDocument(xmlPath, QStringLiteral("The XML log"), logOptions, &load.error);
     if (!log)
         return fail(load.error);
 
@@ -206,7 +209,12 @@ XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath)
         xsltApplyStylesheetUser(style.get(), log.get(), nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK)
         return fail(QStringLiteral("The transformation of the XML log failed"));
-    load.table = tableOf(result.get());
+    xmlChar *text = nullptr;
+    int length = 0;
+    if (xsltSaveResultToString(&text, &length, result.get(), style.get()) != 0)
+        return fail(QStringLiteral("The transformation of the XML log failed"));
+    load.table = tableOf(QByteArrayView(reinterpret_cast<const char *>(text), length));
+    xmlFree(text);
     load.ok = true;
     return load;
 }
