@@ -9,6 +9,7 @@
 #include "console/viewer/lookupaddresses.h"
 #include "console/viewer/lookupfields.h"
 #include "console/viewer/ui/alertlogview.h"
+#include "console/viewer/ui/logpages.h"
 #include "console/viewer/ui/viewerbrowser.h"
 #include "console/viewer/ui/viewerprinting.h"
 #include "console/viewer/workingcopy.h"
@@ -29,7 +30,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -73,14 +73,14 @@ TForm4::TForm4(const TConsoleSettings *settings, QString programFolder, QWidget 
     layout->setSpacing(0);
     layout->addWidget(buildtoolbar());
 
-    m_logpages = new QTabWidget(this);
+    m_logpages = new LogPages(this);
     m_logpages->setObjectName(QStringLiteral("logpages"));
     m_logpages->addTab(buildfilepage(), QStringLiteral("File log"));
     m_logpages->addTab(buildxmlpage(), QStringLiteral("XML log"));
     m_logpages->addTab(buildwebpage(), QStringLiteral("HTML/Web log"));
     for (LogPage page : {LogPage::File, LogPage::Xml, LogPage::Web})
         showtab(page, false);
-    connect(m_logpages, &QTabWidget::currentChanged, this, [this] {
+    connect(m_logpages, &LogPages::currentChanged, this, [this] {
         if (!m_switching)
             loadlogfile();
     });
@@ -291,10 +291,6 @@ void TForm4::showtab(LogPage page, bool shown)
     m_switching = true;
     m_logpages->setTabVisible(int(page), shown);
     m_switching = switching;
-    bool any = false;
-    for (int i = 0; i < m_logpages->count(); ++i)
-        any = any || m_logpages->isTabVisible(i);
-    m_logpages->tabBar()->setVisible(any);
 }
 
 QString TForm4::alertlogfile() const

@@ -12,7 +12,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QTabWidget;
 class QTableView;
 class QToolButton;
 class QPushButton;
@@ -20,6 +19,7 @@ class QPushButton;
 namespace qv {
 
 class AlertLogView;
+class LogPages;
 class ViewerBrowser;
 class ViewerPrinting;
 class XmlLogFilter;
@@ -62,7 +62,7 @@ public:
     // Without printing the print button stays off.
     void setprinting(std::unique_ptr<ViewerPrinting> printing);
 
-    QTabWidget *logpages() const { return m_logpages; }
+    LogPages *logpages() const { return m_logpages; }
     AlertLogView *alertlog() const { return m_alertlog; }
     ViewerBrowser *browser() const { return m_browser; }
     XmlLogModel *xmlmodel() const { return m_xmlmodel; }
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<ViewerPrinting> m_printing;
     bool m_switching = false;
 
-    QTabWidget *m_logpages = nullptr;
+    LogPages *m_logpages = nullptr;
     QLineEdit *m_hostnamelookup = nullptr;
     QLineEdit *m_arachedit = nullptr;
     QToolButton *m_printbutton = nullptr;

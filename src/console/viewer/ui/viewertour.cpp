@@ -4,6 +4,7 @@
 #include "console/viewer/ui/alertlogview.h"
 #include "console/viewer/ui/tform4.h"
 #include "console/viewer/ui/viewerbrowser.h"
+#include "console/viewer/ui/viewerprinting.h"
 #include "console/viewer/xmllogtable.h"
 
 #include <QApplication>
@@ -156,6 +157,7 @@ bool ViewerTour::run(QString *error)
     settings.logfolder = folder;
     settings.alertfilename = QStringLiteral("alert");
     TForm4 form(&settings, folder);
+    form.setprinting(makeviewerprinting());
     form.changetoviewlog();
     form.resize(1100, 700);
     form.showNormal();

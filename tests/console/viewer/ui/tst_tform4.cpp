@@ -1,6 +1,7 @@
 #include "console/base/ui/messagebox.h"
 #include "console/viewer/alertlogtext.h"
 #include "console/viewer/ui/alertlogview.h"
+#include "console/viewer/ui/logpages.h"
 #include "console/viewer/ui/tform4.h"
 #include "console/viewer/ui/viewerbrowser.h"
 #include "console/viewer/xmllogmodel.h"
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -205,8 +205,9 @@ void TestTForm4::textPageShowsTheLogScrolledToTheEnd()
     QVERIFY(m_form->isVisible());
     QVERIFY(m_form->windowState() & Qt::WindowMaximized);
     QCOMPARE(m_form->windowTitle(), u"Quorvane - Alert log viewer"_qs);
-    QTabWidget *pages = m_form->logpages();
+    LogPages *pages = m_form->logpages();
     QCOMPARE(pages->currentWidget()->objectName(), u"TabSheet1"_qs);
+    QVERIFY(child<QWidget>(u"TabSheet1"_qs)->isVisible());
     QVERIFY(pages->isTabVisible(0));
     QVERIFY(!pages->isTabVisible(1));
     QVERIFY(pages->isTabVisible(2));
@@ -379,7 +380,7 @@ void TestTForm4::xmlPageFiltersByField()
     QVERIFY(sample.open(QIODevice::ReadOnly));
     write(u"logs/alert"_qs, sample.readAll());
     view();
-    QTabWidget *pages = m_form->logpages();
+    LogPages *pages = m_form->logpages();
     QCOMPARE(pages->currentWidget()->objectName(), u"TabSheet2"_qs);
     QVERIFY(!pages->isTabVisible(0) && pages->isTabVisible(1) && pages->isTabVisible(2));
     QTableView *grid = child<QTableView>(u"xmlgrid"_qs);
@@ -507,6 +508,9 @@ void TestTForm4::webPageOfAReportFile()
     QCOMPARE(m_form->activepage(), LogPage::Web);
     for (int i = 0; i < 3; ++i)
         QVERIFY(!m_form->logpages()->isTabVisible(i));
+    // The page is shown although its header is not.
+    QVERIFY(child<QWidget>(u"TabSheet3"_qs)->isVisible());
+    QVERIFY(!m_form->logpages()->tabBar()->isVisible());
     QCOMPARE(m_browser->visited.value(0), QUrl::fromLocalFile(report));
     QCOMPARE(child<QLineEdit>(u"webpanaddress"_qs)->text(), QUrl::fromLocalFile(report).toString());
 
