@@ -148,6 +148,8 @@ int main(int argc, char *argv[])
     form.grab();
     const double searchMs = clock.nsecsElapsed() / 1e6;
     const bool found = alertlog->selectionlength() == 11;
+    // The search has read every page of the mapping: they count as resident now.
+    const double afterSearch = peakMb();
 
     settings.Logview = 2;
     settings.alertfilename = QStringLiteral("alert.xml");
@@ -156,6 +158,11 @@ int main(int argc, char *argv[])
     form.updateviewClick();
     form.grab();
     const double xmlColdMs = clock.nsecsElapsed() / 1e6;
+    // Processor time is the steadier figure on a busy machine.
+    const double cpuStart = qv::bench::processCpuMs();
+    form.updateviewClick();
+    form.grab();
+    const double xmlCpuMs = qv::bench::processCpuMs() - cpuStart;
     // Later views reuse the memory the first one took from the system.
     const double xmlMs = qv::bench::medianMs(3, [&form] {
         form.updateviewClick();
@@ -178,12 +185,12 @@ int main(int argc, char *argv[])
                 textMb, openMs, textCat, openMs / std::max(textCat, 0.1), before, afterOpen,
                 (afterOpen - before) / textMb);
     std::printf("bench_alertviewer: search from the top to the only hit at the end %.0f ms "
-                "(target 500 ms)\n",
-                searchMs);
+                "(target 500 ms); peak memory after it %.0f MB (the mapped log's pages read)\n",
+                searchMs, afterSearch);
     std::printf("bench_alertviewer: XML log %.0f MB, %d alerts: shown in %.0f ms (median of 3; "
-                "first view %.0f ms; target 2000 ms); cat %.0f ms; ratio %.1fx; filter to %d rows "
-                "%.0f ms; peak memory %.0f MB\n",
-                xmlMb, rows, xmlMs, xmlColdMs, xmlCat, xmlMs / std::max(xmlCat, 0.1), filtered,
-                filterMs, afterXml);
+                "first view %.0f ms; %.0f ms CPU; target 2000 ms); cat %.0f ms; ratio %.1fx; "
+                "filter to %d rows %.0f ms; peak memory %.0f MB\n",
+                xmlMb, rows, xmlMs, xmlColdMs, xmlCpuMs, xmlCat, xmlMs / std::max(xmlCat, 0.1),
+                filtered, filterMs, afterXml);
     return atEnd && found && rows == XmlAlerts && filtered > 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
@@ -76,7 +77,14 @@ struct PrefsFree
 {
     void operator()(xsltSecurityPrefs *prefs) const { xsltFreeSecurityPrefs(prefs); }
 };
+struct ReaderFree
+{
+    void operator()(xmlTextReader *reader) const { xmlFreeTextReader(reader); }
+};
 using Doc = std::unique_ptr<xmlDoc, DocFree>;
+
+// How many elements below the log's root one part of the transformation takes.
+constexpr int chunkElements = 1000;
 
 bool declaresEntities(const xmlDoc *doc)
 {
@@ -192,29 +200,102 @@ XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath)
         return fail(QStringLiteral("The transformation file is not a stylesheet"));
     styleDoc.release(); // the stylesheet owns it now
 
-    Doc log = readDocument(xmlPath, QStringLiteral("The XML log"), logOptions, &load.error);
-    if (!log)
-        return fail(load.error);
+    QFile file(xmlPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("The XML log: ") + file.errorString());
+    if (file.size() > INT_MAX)
+        return fail(QStringLiteral("The XML log is larger than 2 GB"));
+    const QByteArray bytes = file.readAll();
+    file.close();
 
     std::unique_ptr<xsltSecurityPrefs, PrefsFree> prefs(xsltNewSecurityPrefs());
     for (xsltSecurityOption option :
          {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
           XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
         xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
-    std::unique_ptr<xsltTransformContext, ContextFree> context(
-        xsltNewTransformContext(style.get(), log.get()));
-    if (!context || xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0)
-        return fail(QStringLiteral("The transformation cannot be prepared"));
-    Doc result(
-        xsltApplyStylesheetUser(style.get(), log.get(), nullptr, nullptr, nullptr, context.get()));
-    if (!result || context->state != XSLT_STATE_OK)
+
+    // The log is read as a stream and transformed a part at a time: a document of the root
+    // element with the next chunkElements elements below it. Memory stays that of one part,
+    // not of a tree of the whole log, which costs many times the file.
+    std::unique_ptr<xmlTextReader, ReaderFree> reader(
+        xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, logOptions));
+    if (!reader)
+        return fail(QStringLiteral("The XML log cannot be read"));
+    QByteArray text;
+    bool header = true;
+    Doc part;
+    // The root element without its content, the frame of every part.
+    Doc frame;
+    xmlNode *rootCopy = nullptr;
+    int inPart = 0;
+    const auto flush = [&]() -> bool {
+        if (!part)
+            return true;
+        std::unique_ptr<xsltTransformContext, ContextFree> context(
+            xsltNewTransformContext(style.get(), part.get()));
+        if (!context || xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0)
+            return false;
+        Doc result(xsltApplyStylesheetUser(style.get(), part.get(), nullptr, nullptr, nullptr,
+                                           context.get()));
+        xmlChar *out = nullptr;
+        int length = 0;
+        if (!result || context->state != XSLT_STATE_OK ||
+            xsltSaveResultToString(&out, &length, result.get(), style.get()) != 0)
+            return false;
+        QByteArrayView produced(reinterpret_cast<const char *>(out), length);
+        if (!header) {
+            // Every part names the columns again; the first part's names stand.
+            const qsizetype end = produced.indexOf('\n');
+            produced = end < 0 ? QByteArrayView() : produced.sliced(end + 1);
+        }
+        header = false;
+        text += produced;
+        xmlFree(out);
+        part.reset();
+        inPart = 0;
+        return true;
+    };
+    const auto startPart = [&] {
+        part.reset(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
+        xmlDocSetRootElement(part.get(), xmlDocCopyNode(rootCopy, part.get(), 2));
+    };
+
+    int status = xmlTextReaderRead(reader.get());
+    while (status == 1) {
+        const int depth = xmlTextReaderDepth(reader.get());
+        if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT && depth <= 1) {
+            if (depth == 0) {
+                // The document type, if any, has been read before the root element.
+                if (declaresEntities(xmlTextReaderCurrentDoc(reader.get())))
+                    return fail(
+                        QStringLiteral("The XML log declares entities, which are not read"));
+                frame.reset(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
+                rootCopy = xmlDocCopyNode(xmlTextReaderCurrentNode(reader.get()), frame.get(), 2);
+                xmlDocSetRootElement(frame.get(), rootCopy);
+            } else {
+                xmlNode *element = xmlTextReaderExpand(reader.get());
+                if (!element)
+                    break;
+                if (!part)
+                    startPart();
+                xmlAddChild(xmlDocGetRootElement(part.get()),
+                            xmlDocCopyNode(element, part.get(), 1));
+                if (++inPart == chunkElements && !flush())
+                    return fail(QStringLiteral("The transformation of the XML log failed"));
+                status = xmlTextReaderNext(reader.get());
+                continue;
+            }
+        }
+        status = xmlTextReaderRead(reader.get());
+    }
+    if (status != 0 || !rootCopy)
+        return fail(QStringLiteral("The XML log is not well-formed XML"));
+    // An empty log still gets its column names; the last part gets its rows.
+    if ((inPart > 0 || header) && !part)
+        startPart();
+    if (!flush())
         return fail(QStringLiteral("The transformation of the XML log failed"));
-    xmlChar *text = nullptr;
-    int length = 0;
-    if (xsltSaveResultToString(&text, &length, result.get(), style.get()) != 0)
-        return fail(QStringLiteral("The transformation of the XML log failed"));
-    load.table = tableOf(QByteArrayView(reinterpret_cast<const char *>(text), length));
-    xmlFree(text);
+    load.table = tableOf(text);
     load.ok = true;
     return load;
 }
