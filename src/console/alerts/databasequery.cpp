@@ -18,15 +18,17 @@ bool sameConnection(const QSqlDatabase &database, const DatabaseConnection &conn
 
 } // namespace
 
-QueryAnswer runFirstValueQuery(const QString &connectionName, const DatabaseConnection &connection,
-                               const QString &query)
+QSqlDatabase openQueryConnection(const QString &connectionName,
+                                 const DatabaseConnection &connection, QString *error)
 {
     QSqlDatabase database =
         QSqlDatabase::contains(connectionName)
             ? QSqlDatabase::database(connectionName, false)
             : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
-    if (!database.isValid())
-        return {false, {}, database.lastError().text()};
+    if (!database.isValid()) {
+        *error = database.lastError().text();
+        return database;
+    }
     if (!sameConnection(database, connection)) {
         database.close();
         database.setHostName(connection.host);
@@ -38,10 +40,19 @@ QueryAnswer runFirstValueQuery(const QString &connectionName, const DatabaseConn
                                        .arg(DatabaseConnection::ConnectTimeoutSeconds));
     }
     if (!database.isOpen() && !database.open()) {
-        const QString error = database.lastError().text();
+        *error = database.lastError().text();
         database.close();
-        return {false, {}, error};
     }
+    return database;
+}
+
+QueryAnswer runFirstValueQuery(const QString &connectionName, const DatabaseConnection &connection,
+                               const QString &query)
+{
+    QString error;
+    QSqlDatabase database = openQueryConnection(connectionName, connection, &error);
+    if (!database.isOpen())
+        return {false, {}, error};
     QSqlQuery sql(database);
     if (!sql.exec(query)) {
         const QString error = sql.lastError().text();

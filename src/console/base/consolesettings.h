@@ -75,6 +75,11 @@ struct TConsoleSettings
     bool Addlast = false;
     qint32 Addlastcount = 0;
     QString SMTPlogfile;
+    // A secured, authenticated session with the mail relay: 0 plain, 1 STARTTLS, 2 TLS from the
+    // start; AUTH when a user is set. All off for settings stored before they existed.
+    qint32 SMTPSecurity = 0;
+    QString SMTPUser;
+    QString SMTPPass; // clear text; the tree holds it protected
     QString SQLReportHTML;
     QString SQLReportTemplate;
     bool SQLDNSResolve = false;

@@ -243,12 +243,12 @@ void SettingsStore::loadEntry(const SettingsEntry &entry, TConsoleSettings &sett
         case SettingsRule::Secret: {
             const SecretBox::Unprotected password = m_secretBox->unprotect(*value);
             field = password.clearText;
-            result.passwordWasClear = password.form == SecretBox::Form::Clear && !value->isEmpty();
-            result.passwordUndecryptable = password.form == SecretBox::Form::Undecryptable;
+            result.passwordWasClear |= password.form == SecretBox::Form::Clear && !value->isEmpty();
+            result.passwordUndecryptable |= password.form == SecretBox::Form::Undecryptable;
             // A value that does not decrypt stays as stored until a new password is entered:
             // the right key file may yet come back.
-            m_protectedPassword = password.form == SecretBox::Form::Clear ? QString() : *value;
-            m_clearPassword = password.clearText;
+            m_passwords[name] = {password.form == SecretBox::Form::Clear ? QString() : *value,
+                                 password.clearText};
             break;
         }
         default:
@@ -367,7 +367,8 @@ bool SettingsStore::saveEntry(const SettingsEntry &entry, const TConsoleSettings
             m_tree->writeString(key, name, settings.logfolder + settings.alertfilename);
             return true;
         case SettingsRule::Secret: {
-            if (value != m_clearPassword || m_protectedPassword.isEmpty()) {
+            StoredPassword &stored = m_passwords[name];
+            if (value != stored.clearText || stored.protectedText.isEmpty()) {
                 bool ok = false;
                 QString failure;
                 const QString protectedText = m_secretBox->protect(value, &ok, &failure);
@@ -376,10 +377,9 @@ bool SettingsStore::saveEntry(const SettingsEntry &entry, const TConsoleSettings
                         *error = failure;
                     return false;
                 }
-                m_protectedPassword = protectedText;
-                m_clearPassword = value;
+                stored = {protectedText, value};
             }
-            m_tree->writeString(key, name, m_protectedPassword);
+            m_tree->writeString(key, name, stored.protectedText);
             return true;
         }
         default:

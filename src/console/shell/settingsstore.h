@@ -2,6 +2,7 @@
 
 #include "console/base/consolesettings.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,7 +22,7 @@ struct SettingsLoadResult
     bool attachmentsOpened = false; // false: the attachment list was left as it was
     bool monitoringOpened = false;  // false: the monitored files were left as they were
     qint32 monitorCount = 0;        // the count read from Monitoring, at most 100
-    bool passwordWasClear = false;  // DBPass was stored in the clear; the next save protects it
+    bool passwordWasClear = false;  // a password was stored in the clear; the next save protects it
     // DBPass is stored protected but does not decrypt here: the field is empty, the stored value
     // is kept until a new password is entered.
     bool passwordUndecryptable = false;
@@ -90,10 +91,14 @@ private:
     QString m_suffix;
     FileExists m_fileExists;
     std::function<bool()> m_interruption;
-    // The protected form last read or written and its clear text: saving an unchanged password
-    // again keeps the same stored text instead of a fresh encryption.
-    QString m_protectedPassword;
-    QString m_clearPassword;
+    // Per password value, the protected form last read or written and its clear text: saving an
+    // unchanged password again keeps the same stored text instead of a fresh encryption.
+    struct StoredPassword
+    {
+        QString protectedText;
+        QString clearText;
+    };
+    QHash<QString, StoredPassword> m_passwords;
 };
 
 } // namespace qv

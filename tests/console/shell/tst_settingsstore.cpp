@@ -190,6 +190,7 @@ private slots:
     void saveRules_data();
     void saveRules();
     void dateTimeIsLittleEndianDays();
+    void clearPasswordIsProtectedAtNextSave_data();
     void clearPasswordIsProtectedAtNextSave();
     void savingTwiceGivesIdenticalFiles();
     void removedItemsDisappear();
@@ -330,7 +331,8 @@ void TestSettingsStore::storedNames_data()
         << QStringLiteral("\\Options")
         << words("SnortLogfile AlarmWAV AlertEXE Logview ExternalViewer ExternHTML SMTPserver "
                  "Sender AlertMailInterval Recipients AlertDBQuery AlertDBOutput AlertDNS Addlast "
-                 "Addlastcount SMTPlogfile SQLReportHTML SQLReportTemplate SQLDNSResolve "
+                 "Addlastcount SMTPlogfile SMTPSecurity SMTPUser SMTPPass SQLReportHTML "
+                 "SQLReportTemplate SQLDNSResolve "
                  "Rotatetype Rotatedir LogRotateHour LogRotateMinute LogRotateCombo "
                  "LogRotateInterval Nextrotate Lastrotate");
     QTest::newRow("Attachments") << QStringLiteral("\\Options\\Attachments")
@@ -413,8 +415,9 @@ void TestSettingsStore::missingValue_data()
     QTest::addColumn<bool>("applied");
 
     // The Objects values keep the flag, except the three that the existence rules watch (a
-    // kept empty path names no file), and so do the optional look-up addresses and the update's
-    // self-test switch; every other key's values clear it, except the stamp of the online update.
+    // kept empty path names no file), and so do the optional look-up addresses, the update's
+    // self-test switch and the mail relay's security; every other key's values clear it, except
+    // the stamp of the online update.
     const QSet<QString> clearing = {QStringLiteral("Classification"), QStringLiteral("Rulefile"),
                                     QStringLiteral("Filterfile")};
     for (const SettingsEntry &entry : settingsSchema()) {
@@ -423,7 +426,10 @@ void TestSettingsStore::missingValue_data()
         const QString name = QLatin1String(entry.name);
         const bool objects = QLatin1String(entry.key) == QLatin1String("\\Objects");
         const bool lookups = QLatin1String(entry.key) == QLatin1String("\\Lookups");
-        const bool optional = lookups || name == QLatin1String("OinkSelfTest");
+        const bool optional = lookups || name == QLatin1String("OinkSelfTest") ||
+                              name == QLatin1String("SMTPSecurity") ||
+                              name == QLatin1String("SMTPUser") ||
+                              name == QLatin1String("SMTPPass");
         const bool applied = optional || (objects ? !clearing.contains(name)
                                                   : name == QLatin1String("OinkLastModified"));
         QTest::addRow("%s absent", entry.name) << name << false << applied;
@@ -821,16 +827,26 @@ void TestSettingsStore::dateTimeIsLittleEndianDays()
              QByteArray::fromHex("0000000000000440"));
 }
 
+void TestSettingsStore::clearPasswordIsProtectedAtNextSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("database") << QStringLiteral("DBPass");
+    QTest::newRow("mail relay") << QStringLiteral("SMTPPass");
+}
+
 void TestSettingsStore::clearPasswordIsProtectedAtNextSave()
 {
+    QFETCH(QString, name);
+    const SettingsEntry &entry = entryNamed(name);
+    const auto field = std::get<QString TConsoleSettings::*>(entry.member);
     const QString password = QStringLiteral("s3cret-Cl\u00e4r");
     saveFilled();
-    writeRaw(baseKey + QStringLiteral("\\Settings"), QStringLiteral("DBPass"), password);
+    writeRaw(keyOf(entry), name, password);
 
     auto store = makeStore();
     TConsoleSettings settings;
     SettingsLoadResult result = store->load(settings);
-    QCOMPARE(settings.DBPass, password);
+    QCOMPARE(settings.*field, password);
     QVERIFY(result.passwordWasClear);
     QVERIFY(result.configapplied);
 
@@ -841,12 +857,12 @@ void TestSettingsStore::clearPasswordIsProtectedAtNextSave()
 
     TConsoleSettings again;
     result = makeStore()->load(again);
-    QCOMPARE(again.DBPass, password);
+    QCOMPARE(again.*field, password);
     QVERIFY(!result.passwordWasClear);
 
     // Nothing of a protected password is readable in the file either.
     TConsoleSettings changed = filledSettings();
-    changed.DBPass = QStringLiteral("another-s3cret");
+    changed.*field = QStringLiteral("another-s3cret");
     QVERIFY(makeStore()->save(changed));
     QVERIFY(!readAll(treePath()).contains("another-s3cret"));
 }

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qv {
 
@@ -99,9 +100,12 @@ QWidget *Tidsmanageform::buildrulepanel()
     m_filter = new RuleFilterProxy(this);
     m_filter->setSourceModel(m_manager->rules());
     m_idsrulelist->setModel(m_filter);
+    // A caption wider than its column's usual content ("Direction") keeps its full width.
     const int widths[] = {200, 45, 55, 80, 60, 40, 80, 60, 500};
+    const QHeaderView *captions = m_idsrulelist->horizontalHeader();
     for (int column = 0; column < RuleTableModel::ColumnCount; ++column)
-        m_idsrulelist->setColumnWidth(column, widths[column]);
+        m_idsrulelist->setColumnWidth(column,
+                                      std::max(widths[column], captions->sectionSizeHint(column)));
     layout->addWidget(m_idsrulelist, 1);
     connect(m_rulefilteredit, &QLineEdit::textChanged, this, [this](const QString &text) {
         static_cast<RuleFilterProxy *>(m_filter)->settext(text);
