@@ -1,6 +1,7 @@
 #include "console/app/installviewer.h"
 
 #include "console/alerts/alarm.h"
+#include "console/alerts/sqlreport.h"
 #include "console/app/installalerts.h"
 #include "console/base/pagenumbers.h"
 #include "console/base/ui/messagebox.h"
@@ -77,6 +78,13 @@ TForm4 *installViewer(TForm1 *window, ConsoleSession *session, ApplyController *
         apply->addconfigerror(message);
         window->showpanel(pagenumber::Overview);
         window->showFromTray();
+    };
+    hooks.generatereport = [window, viewer] {
+        QString error;
+        // The alerts are still shown: the web page then has the report of the last view.
+        if (!generatereport(window->settings(), QStringLiteral("viewerreport"), &error))
+            MessageBox::warning(viewer,
+                                QStringLiteral("HTML report couldn\u00B4t be written: ") + error);
     };
     if (ruletools.manageform && ruletools.manager)
         hooks.openrule = [window, session, ruletools, viewer](const QString &sid) {

@@ -35,6 +35,7 @@ private slots:
     void viewerThatCannotStartIsAConfigurationError();
     void folderPagesOpenTheWebPage();
     void openRuleFindsTheRuleOfTheAlert();
+    void reportIsWrittenBeforeViewing();
 
 private:
     void write(const QString &name, const QByteArray &bytes);
@@ -160,6 +161,31 @@ void TestViewerInConsole::openRuleFindsTheRuleOfTheAlert()
     QVERIFY(!manage->isVisible());
     QCOMPARE(MessageBox::shown().size(), 1);
     QVERIFY(MessageBox::shown().first().text.contains(QStringLiteral("424242")));
+}
+
+void TestViewerInConsole::reportIsWrittenBeforeViewing()
+{
+    TConsoleSettings &settings = m_console->window->settings();
+    write(QStringLiteral("report.tpl"), "<html><body>Alert report</body></html>\n");
+    settings.SQLHTMLDoReport = true;
+    settings.SQLReportTemplate = m_console->path(QStringLiteral("report.tpl"));
+    settings.SQLReportHTML = m_console->path(QStringLiteral("report.html"));
+    m_console->control<QToolButton>("viewbutton")->click();
+    QFile report(settings.SQLReportHTML);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QVERIFY(report.readAll().contains("Alert report"));
+    QVERIFY(MessageBox::shown().isEmpty());
+
+    // A report that cannot be written is told, and the alerts are still shown.
+    write(QStringLiteral("blocked"), "a file, not a folder");
+    settings.SQLReportHTML = m_console->path(QStringLiteral("blocked/report.html"));
+    m_parts.viewer->hide();
+    m_console->control<QToolButton>("viewbutton")->click();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY2(MessageBox::shown().first().text.startsWith(
+                 QStringLiteral("HTML report couldn\u00B4t be written: ")),
+             qPrintable(MessageBox::shown().first().text));
+    QVERIFY(m_parts.viewer->isVisible());
 }
 
 QTEST_MAIN(TestViewerInConsole)

@@ -1,11 +1,11 @@
 #include "console/viewer/ui/tform4.h"
 
+#include "console/alerts/addresshelpers.h"
 #include "console/alerts/alerttextparser.h"
 #include "console/base/ui/messagebox.h"
 #include "console/ruletools/referencetourl.h"
 #include "console/viewer/alertatposition.h"
 #include "console/viewer/externalviewer.h"
-#include "console/viewer/hosttoip.h"
 #include "console/viewer/lookupaddresses.h"
 #include "console/viewer/lookupfields.h"
 #include "console/viewer/ui/alertlogview.h"
