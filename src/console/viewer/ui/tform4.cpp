@@ -440,6 +440,15 @@ void TForm4::loadxml(const QString &workingCopy)
     }
     m_xmlfilter->clearfilter();
     m_xmlmodel->settable(std::move(load.table));
+    // Columns as wide as their first rows need: measuring all 100,000 rows would cost seconds.
+    const QFontMetrics metrics = m_xmlgrid->fontMetrics();
+    const XmlLogTable &table = m_xmlmodel->table();
+    for (int column = 0; column < table.columns.size(); ++column) {
+        int width = metrics.horizontalAdvance(table.columns[column]);
+        for (int row = 0; row < std::min<qsizetype>(table.rows.size(), 200); ++row)
+            width = std::max(width, metrics.horizontalAdvance(table.rows[row][column]));
+        m_xmlgrid->setColumnWidth(column, std::min(width + 16, 400));
+    }
     m_xmlgrid->show();
     m_fieldbox->clear();
     m_fieldbox->addItems(m_xmlmodel->table().columns);
