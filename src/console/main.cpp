@@ -17,6 +17,10 @@
 #include "console/shell/ui/consolestartup.h"
 #include "console/shell/ui/mainwindow.h"
 #include "console/shell/ui/screenshottour.h"
+#include "console/viewer/ui/printing/qtviewerprinting.h"
+#include "console/viewer/ui/viewerbrowser.h"
+#include "console/viewer/ui/viewertour.h"
+#include "console/viewer/ui/webengine/webengineviewerbrowser.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,6 +33,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     qv::setrulebrowserfactory([] { return new qv::WebEngineBrowser; });
+    qv::setviewerbrowserfactory([] { return new qv::WebEngineViewerBrowser; });
+    qv::setviewerprintingfactory([] { return std::make_unique<qv::QtViewerPrinting>(); });
     qv::setalarmsoundfactory([] { return std::make_unique<qv::MultimediaAlarmSound>(); });
     qv::ConsoleStartup startup;
 
@@ -93,8 +99,9 @@ int main(int argc, char *argv[])
             qv::AlarmTour alarm(window, parts.alerts, screenshotFolder);
             qv::AlertMailTour alertmail(parts.alertmail.smtplog, parts.alertmail.reportsetup,
                                         screenshotFolder);
+            qv::ViewerTour viewer(screenshotFolder);
             if (!tour.run(&error) || !ruletools.run(&error) || !maintenance.run(&error) ||
-                !alarm.run(&error) || !alertmail.run(&error)) {
+                !alarm.run(&error) || !alertmail.run(&error) || !viewer.run(&error)) {
                 std::fprintf(stderr, "Quorvane: %s\n", qPrintable(error));
                 QCoreApplication::exit(1);
                 return;

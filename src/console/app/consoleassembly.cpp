@@ -12,6 +12,7 @@
 #include "console/app/installrunner.h"
 #include "console/app/installservicecontrol.h"
 #include "console/app/installvariableswizard.h"
+#include "console/app/installviewer.h"
 #include "console/ruletools/ui/formrule.h"
 #include "console/ruletools/ui/idsmanageform.h"
 #include "console/ruletools/ui/rulebrowserfactory.h"
@@ -83,6 +84,7 @@ ConsoleParts assembleConsole(TForm1 *window, ConsoleSession *session, const QStr
     // A due rotation waits until a pending or running AlertMail has gone.
     const auto alertmailpending = [mail] { return mail->mailpending() || mail->mailthread(); };
     parts.maintenance = installMaintenance(window, session, runner, apply, alertmailpending);
+    parts.viewer = installViewer(window, session, apply, parts.alerts, parts.ruletools);
     window->hooks().stopDetection = [attackcheck] { attackcheck->setEnabled(false); };
     window->disableUnhandledCommands();
     return parts;

@@ -15,6 +15,7 @@ class ConsoleSession;
 class ServiceHandling;
 class SnortRunner;
 class TForm1;
+class TForm4;
 
 // The parts of the console put together on one main window and session: the pages of every
 // subsystem and the calls that pass between them.
@@ -28,6 +29,7 @@ struct ConsoleParts
     AlertMailParts alertmail;
     RuleToolsWindows ruletools;
     MaintenanceParts maintenance;
+    TForm4 *viewer = nullptr;
 };
 
 // treeFilePath: the settings tree the session saves into, which Apply checks before it writes.

@@ -7,9 +7,9 @@
 namespace qv {
 
 // Snort's XML log as rows and named columns, made by the transformation file "xmlparse.ids"
-// (an XSLT stylesheet run by libxslt). The stylesheet writes <table><row><field name="...">
-// value</field>...</row></table>; the columns are the field names in the order they first
-// appear, and a row without some field has an empty value there.
+// (an XSLT stylesheet run by libxslt). The stylesheet writes text: the column names on the first
+// line, then one line per alert, fields separated by tabs (text output costs the transformation
+// far less than building a result document of 100,000 rows).
 struct XmlLogTable
 {
     QStringList columns;

@@ -352,7 +352,7 @@ void TestSettingsStore::storedNames_data()
                  "Interfacename Referencecheck Referencemode UTC Year Snaplenedit Checksumcheck "
                  "Checksummode Quorvanestart");
     QTest::newRow("Lookups") << QStringLiteral("\\Lookups")
-                             << words("Bugtraq CVE Arachnids McAfee Nessus");
+                             << words("Bugtraq CVE Arachnids McAfee Nessus CVESearch Whois");
 }
 
 void TestSettingsStore::storedNames()

@@ -1,4 +1,4 @@
-#include "console/viewer/hosttoip.h"
+#include "console/alerts/addresshelpers.h"
 #include "console/viewer/lookupaddresses.h"
 #include "console/viewer/lookupfields.h"
 

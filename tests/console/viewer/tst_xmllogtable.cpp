@@ -20,6 +20,7 @@ private slots:
     void brokenInputIsReported();
     void externalEntitiesAreNeverFetched();
     void transformationMayNotReadFiles();
+    void rowsFollowTheNamedColumns();
     void filterIsAPrefixWithoutCase_data();
     void filterIsAPrefixWithoutCase();
 
@@ -131,12 +132,30 @@ void TestXmlLogTable::transformationMayNotReadFiles()
     const QString secret = write(u"secret.xml"_qs, "<s>TOPSECRET</s>");
     const QByteArray style =
         "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-        "<xsl:template match=\"/\"><table><row><field name=\"a\"><xsl:value-of select=\""
+        "<xsl:output method=\"text\"/><xsl:template match=\"/\">a&#10;<xsl:value-of select=\""
         "document('file://" +
-        secret.toUtf8() + "')\"/></field></row></table></xsl:template></xsl:stylesheet>";
+        secret.toUtf8() + "')\"/></xsl:template></xsl:stylesheet>";
     const XmlLogLoad load =
         loadxmllog(write(u"style.ids"_qs, style), write(u"log.xml"_qs, "<file/>"));
     QVERIFY(!load.ok || !load.table.rows.value(0).join(u' ').contains(u"TOPSECRET"_qs));
+}
+
+void TestXmlLogTable::rowsFollowTheNamedColumns()
+{
+    // Fields missing at the end are empty; fields beyond the named columns are left out.
+    const QByteArray style =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+        "<xsl:text>A&#9;B&#10;1&#10;&#10;2&#9;3&#9;4&#10;\u00e4&#9;</xsl:text>"
+        "</xsl:template></xsl:stylesheet>";
+    const XmlLogLoad load =
+        loadxmllog(write(u"style.ids"_qs, style), write(u"log.xml"_qs, "<file/>"));
+    QVERIFY2(load.ok, qPrintable(load.error));
+    QCOMPARE(load.table.columns, (QStringList{u"A"_qs, u"B"_qs}));
+    QCOMPARE(load.table.rows.size(), 3);
+    QCOMPARE(load.table.rows[0], (QStringList{u"1"_qs, QString()}));
+    QCOMPARE(load.table.rows[1], (QStringList{u"2"_qs, u"3"_qs}));
+    QCOMPARE(load.table.rows[2], (QStringList{QString::fromUtf8("\xc3\xa4"), QString()}));
 }
 
 void TestXmlLogTable::filterIsAPrefixWithoutCase_data()
