@@ -7,6 +7,10 @@
 
 namespace qv {
 
+// Comparisons against QString literals check the length first; plain u"" texts would be measured
+// with a string-length scan on every comparison.
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Options that do not take part in the order of payload detection: they may stand anywhere in a
@@ -53,18 +57,18 @@ const QSet<QString> &placefreeoptions()
 
 bool iscontent(const QString &name)
 {
-    return name == u"content" || name == u"uricontent" || name == u"content-list";
+    return name == u"content"_s || name == u"uricontent"_s || name == u"content-list"_s;
 }
 
 bool isrowmodifier(const QString &name)
 {
-    return name == u"offset" || name == u"depth" || name == u"nocase" || name == u"regex" ||
-           name == u"rawbytes";
+    return name == u"offset"_s || name == u"depth"_s || name == u"nocase"_s || name == u"regex"_s ||
+           name == u"rawbytes"_s;
 }
 
 bool isbytecheck(const QString &name)
 {
-    return name == u"byte_test" || name == u"byte_jump";
+    return name == u"byte_test"_s || name == u"byte_jump"_s;
 }
 
 // Options the codec holds in fields of its own (content rows and their modifiers aside).
@@ -87,15 +91,16 @@ const QSet<QString> &fieldoptions()
 // Does the option take part in the order of payload detection?
 bool isplacebound(const QString &name)
 {
-    return iscontent(name) || isrowmodifier(name) || isbytecheck(name) || name == u"distance" ||
-           name == u"within" ||
+    return iscontent(name) || isrowmodifier(name) || isbytecheck(name) || name == u"distance"_s ||
+           name == u"within"_s ||
            (!fieldoptions().contains(name) && !placefreeoptions().contains(name));
 }
 
 // Evaluates payload on its own (as opposed to a modifier of the match before it).
 bool isevaluating(const QString &name)
 {
-    return isplacebound(name) && !isrowmodifier(name) && name != u"distance" && name != u"within";
+    return isplacebound(name) && !isrowmodifier(name) && name != u"distance"_s &&
+           name != u"within"_s;
 }
 
 QString unquoted(const QString &value)
@@ -167,13 +172,13 @@ void parsebytetest(const QString &lower, TRuleOptions &o)
     if (parts.size() < 3)
         return;
     const QString op = parts.at(1).trimmed();
-    if (op == u"<")
+    if (op == u"<"_s)
         o.bytetestoperator = TByteOperator::lt;
-    else if (op == u">")
+    else if (op == u">"_s)
         o.bytetestoperator = TByteOperator::gt;
-    else if (op == u"=")
+    else if (op == u"="_s)
         o.bytetestoperator = TByteOperator::eq;
-    else if (op == u"!")
+    else if (op == u"!"_s)
         o.bytetestoperator = TByteOperator::notequal;
     if (parts.size() < 4)
         return;
@@ -246,15 +251,15 @@ void parseflags(const QString &raw, TRuleOptions &o)
 void applyfieldoption(const QString &name, const QString &raw, TRuleOptions &o)
 {
     const QString lower = raw.toLower();
-    if (name == u"logto") {
+    if (name == u"logto"_s) {
         o.logtoedit = unquoted(raw);
-    } else if (name == u"ttl") {
+    } else if (name == u"ttl"_s) {
         o.ipttledit = unquoted(raw);
-    } else if (name == u"tos") {
+    } else if (name == u"tos"_s) {
         o.iptosedit = unquoted(raw);
-    } else if (name == u"id") {
+    } else if (name == u"id"_s) {
         o.ipfragidedit = unquoted(raw);
-    } else if (name == u"ipopts") {
+    } else if (name == u"ipopts"_s) {
         o.ipopcheck = true;
         static const std::pair<const char16_t *, TIpOption> codes[] = {
             {u"rr", TIpOption::record},   {u"eol", TIpOption::eof},
@@ -265,34 +270,34 @@ void applyfieldoption(const QString &name, const QString &raw, TRuleOptions &o)
             if (lower == QStringView(code))
                 o.ipoption = option;
         }
-    } else if (name == u"fragbits") {
+    } else if (name == u"fragbits"_s) {
         o.fragbitlogicbox = signof(raw);
         o.mfbox = lower.contains(u'm');
         o.dfbox = lower.contains(u'd');
         o.reservedbitbox = lower.contains(u'r');
-    } else if (name == u"dsize") {
+    } else if (name == u"dsize"_s) {
         o.payloadedit = raw;
-    } else if (name == u"flags") {
+    } else if (name == u"flags"_s) {
         parseflags(raw, o);
-    } else if (name == u"seq") {
+    } else if (name == u"seq"_s) {
         o.seqedit = raw;
-    } else if (name == u"ack") {
+    } else if (name == u"ack"_s) {
         o.ackedit = raw;
-    } else if (name == u"itype") {
+    } else if (name == u"itype"_s) {
         o.itypeedit = raw;
-    } else if (name == u"icode") {
+    } else if (name == u"icode"_s) {
         o.icodeedit = raw;
-    } else if (name == u"icmp_id") {
+    } else if (name == u"icmp_id"_s) {
         o.icmpidedit = raw;
-    } else if (name == u"icmp_seq") {
+    } else if (name == u"icmp_seq"_s) {
         o.icmpseqedit = raw;
-    } else if (name == u"session") {
+    } else if (name == u"session"_s) {
         o.sessionbox = true;
-        if (lower == u"printable")
+        if (lower == u"printable"_s)
             o.sessionprintradio = true;
-        else if (lower == u"all")
+        else if (lower == u"all"_s)
             o.sessionprintradio = false;
-    } else if (name == u"rpc") {
+    } else if (name == u"rpc"_s) {
         qsizetype first = 0;
         qsizetype second = 0;
         if (twocommas(raw, first, second)) {
@@ -300,7 +305,7 @@ void applyfieldoption(const QString &name, const QString &raw, TRuleOptions &o)
             o.rpcprocedureedit = raw.mid(first + 1, second - first - 1).trimmed();
             o.rpcversionedit = raw.mid(second + 1).trimmed();
         }
-    } else if (name == u"resp") {
+    } else if (name == u"resp"_s) {
         const bool all = lower.contains(u"rst_all");
         o.flexrstsenderbox = all || lower.contains(u"rst_snd");
         o.flexrstreceivebox = all || lower.contains(u"rst_rcv");
@@ -308,20 +313,20 @@ void applyfieldoption(const QString &name, const QString &raw, TRuleOptions &o)
         o.flexicmpnetbox = icmpall || lower.contains(u"icmp_net");
         o.flexicmphostbox = icmpall || lower.contains(u"icmp_host");
         o.flexicmpportbox = icmpall || lower.contains(u"icmp_port");
-    } else if (name == u"react") {
+    } else if (name == u"react"_s) {
         o.reactbox = true;
         o.reactmsgbox = raw.contains(u"msg");
-    } else if (name == u"reference") {
+    } else if (name == u"reference"_s) {
         o.referencelist.append(raw);
-    } else if (name == u"sid") {
+    } else if (name == u"sid"_s) {
         o.sidedit = raw;
-    } else if (name == u"rev") {
+    } else if (name == u"rev"_s) {
         o.revedit = raw;
-    } else if (name == u"classtype") {
+    } else if (name == u"classtype"_s) {
         o.classificationcombo = raw;
-    } else if (name == u"priority") {
+    } else if (name == u"priority"_s) {
         o.priorityedit = raw;
-    } else if (name == u"tag") {
+    } else if (name == u"tag"_s) {
         o.tagbox = true;
         if (lower.contains(u"host"))
             o.taghostradio = true;
@@ -335,16 +340,16 @@ void applyfieldoption(const QString &name, const QString &raw, TRuleOptions &o)
         qsizetype second = 0;
         if (twocommas(raw, first, second))
             o.tagcountedit = raw.mid(first + 1, second - first - 1).trimmed();
-    } else if (name == u"ip_proto") {
+    } else if (name == u"ip_proto"_s) {
         o.ipprotonotbox = raw.startsWith(u'!');
         o.ipprotoedit = o.ipprotonotbox ? raw.mid(1) : raw;
-    } else if (name == u"sameip") {
+    } else if (name == u"sameip"_s) {
         o.sameipbox = true;
-    } else if (name == u"stateless") {
+    } else if (name == u"stateless"_s) {
         o.statelessbox = true;
-    } else if (name == u"fragoffset") {
+    } else if (name == u"fragoffset"_s) {
         o.ipfragoffsetedit = raw;
-    } else if (name == u"flow") {
+    } else if (name == u"flow"_s) {
         if (raw.contains(u"to_client"))
             o.flowcombo = TFlowDirection::to_client;
         else if (raw.contains(u"to_server"))
@@ -367,13 +372,13 @@ void applyfieldoption(const QString &name, const QString &raw, TRuleOptions &o)
             o.streambox = true;
             o.streamonly = true;
         }
-    } else if (name == u"distance") {
+    } else if (name == u"distance"_s) {
         o.distance = raw;
-    } else if (name == u"within") {
+    } else if (name == u"within"_s) {
         o.within = raw;
-    } else if (name == u"byte_test") {
+    } else if (name == u"byte_test"_s) {
         parsebytetest(lower, o);
-    } else if (name == u"byte_jump") {
+    } else if (name == u"byte_jump"_s) {
         parsebytejump(lower, o);
     }
 }
@@ -383,14 +388,14 @@ void applyfieldoption(const QString &name, const QString &raw, TRuleOptions &o)
 QString meaningof(const QString &name, const QString &value)
 {
     QString v = value;
-    if (name == u"logto" || name == u"ttl" || name == u"tos" || name == u"id")
+    if (name == u"logto"_s || name == u"ttl"_s || name == u"tos"_s || name == u"id"_s)
         v = unquoted(v);
     v.remove(u' ').remove(u'\t');
-    if (name == u"flags" || name == u"fragbits") {
+    if (name == u"flags"_s || name == u"fragbits"_s) {
         std::sort(v.begin(), v.end());
         return v.toLower();
     }
-    if (name == u"flow") {
+    if (name == u"flow"_s) {
         QStringList words = v.split(u',');
         words.sort();
         return words.join(u',');
@@ -430,9 +435,9 @@ QSet<qsizetype> bytechecksinfields(const QList<TOptionText> &items)
             continue;
         }
         const bool fits = fieldsholdoption(items.at(i));
-        if (name == u"byte_test" && !test && !jump && fits) {
+        if (name == u"byte_test"_s && !test && !jump && fits) {
             test = true;
-        } else if (name == u"byte_jump" && !jump && fits) {
+        } else if (name == u"byte_jump"_s && !jump && fits) {
             jump = true;
         } else {
             break;
@@ -470,10 +475,11 @@ TContentMatch contentof(const QString &name, const QString &raw)
 {
     TContentMatch row;
     QString value = raw;
-    if (name == u"content-list") {
+    if (name == u"content-list"_s) {
         row.kind = TContentMatch::Kind::File;
     } else {
-        row.kind = name == u"uricontent" ? TContentMatch::Kind::URI : TContentMatch::Kind::Content;
+        row.kind =
+            name == u"uricontent"_s ? TContentMatch::Kind::URI : TContentMatch::Kind::Content;
         if (value.startsWith(u'!')) {
             row.negated = true;
             value = value.mid(1).trimmed();
@@ -543,7 +549,7 @@ void parseoptions(const QString &text, TRuleOptions &o)
         const TOptionText &item = items.at(i);
         const QString &name = item.name;
         const QString &raw = item.value;
-        if (name == u"msg")
+        if (name == u"msg"_s)
             continue;
         if (iscontent(name)) {
             const TContentMatch match = contentof(name, raw);
@@ -560,13 +566,13 @@ void parseoptions(const QString &text, TRuleOptions &o)
             QString *textfield = nullptr;
             bool *flag = nullptr;
             if (row) {
-                if (name == u"offset")
+                if (name == u"offset"_s)
                     textfield = &row->offset;
-                else if (name == u"depth")
+                else if (name == u"depth"_s)
                     textfield = &row->depth;
-                else if (name == u"nocase")
+                else if (name == u"nocase"_s)
                     flag = &row->nocase;
-                else if (name == u"regex")
+                else if (name == u"regex"_s)
                     flag = &row->regex;
                 else
                     flag = &row->rawbytes;
@@ -580,7 +586,7 @@ void parseoptions(const QString &text, TRuleOptions &o)
                 *flag = true;
             else
                 keep(item);
-        } else if (name == u"distance" || name == u"within") {
+        } else if (name == u"distance"_s || name == u"within"_s) {
             if (i > lastcontent && !seen.contains(name) && !raw.isEmpty()) {
                 seen.insert(name);
                 applyfieldoption(name, raw, o);
@@ -593,7 +599,7 @@ void parseoptions(const QString &text, TRuleOptions &o)
             else
                 keep(item);
         } else if (fieldoptions().contains(name)) {
-            const bool repeatable = name == u"reference";
+            const bool repeatable = name == u"reference"_s;
             if ((repeatable || !seen.contains(name)) && fieldsholdoption(item)) {
                 seen.insert(name);
                 applyfieldoption(name, raw, o);

@@ -51,7 +51,7 @@ Tidssqlreport::Tidssqlreport(QWidget *parent) : QDialog(parent)
     logdirbutton->setText(QStringLiteral("..."));
     logdirbutton->setFixedWidth(32);
     auto *label2 = named<QLabel>("Label2", this);
-    label2->setText(tr("HTML report termplate file:"));
+    label2->setText(tr("HTML report template file:"));
     m_templateedit = named<QLineEdit>("templateedit", this);
     auto *button1 = named<QPushButton>("Button1", this);
     button1->setText(QStringLiteral("..."));
