@@ -114,8 +114,8 @@ void TestViewPlan::externalViewerCommand_data()
     QTest::addColumn<bool>("ok");
     const QString log = u"/var/log/snort/my alert"_qs;
     QTest::newRow("program only") << u"less"_qs << u"less"_qs << QStringList{log} << true;
-    QTest::newRow("program with options")
-        << u"xterm -e 'less +G'"_qs << u"xterm"_qs << QStringList{u"-e"_qs, u"less +G"_qs, log} << true;
+    QTest::newRow("program with options") << u"xterm -e 'less +G'"_qs << u"xterm"_qs
+                                          << QStringList{u"-e"_qs, u"less +G"_qs, log} << true;
     QTest::newRow("no shell expansion")
         << u"cat $(id) ;rm"_qs << u"cat"_qs << QStringList{u"$(id)"_qs, u";rm"_qs, log} << true;
     QTest::newRow("unclosed quote") << u"less 'x"_qs << QString() << QStringList{} << false;
