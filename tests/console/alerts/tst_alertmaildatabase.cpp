@@ -4,6 +4,7 @@
 #include "console/alerts/querytemplates.h"
 #include "support/mariadbfixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@ private slots:
     void mailWithRealTables();
     void databaseDown();
     void unansweredQueryFails();
+    void directiveOfManyRowsKeepsEveryRow();
 
 private:
     DatabaseConnection connection() const;
@@ -185,6 +187,29 @@ void TestAlertMailDatabase::unansweredQueryFails()
     closeQueryConnection(u"slow"_s);
     QVERIFY(outcome.status != TQueryOutcome::Status::ok);
     QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestAlertMailDatabase::directiveOfManyRowsKeepsEveryRow()
+{
+    const QString folder = m_dir.path() + u"/many/"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(folder + u"alertmail.ids"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // MariaDB's sequence tables make 100,000 rows without filling a table first.
+    file.write("Before\n[db:SELECT seq AS n, 'row' AS kind FROM seq_1_to_100000]\nAfter\n");
+    file.close();
+    TConsoleSettings settings;
+    settings.AlertDBQuery = true;
+    settings.Logistodb = true;
+    const TAlertMailBody body =
+        buildalertmail(settings, {folder, databasequeryrunner(u"many"_s, connection()), {}, {}});
+    closeQueryConnection(u"many"_s);
+    const QString text = body.lines.join(u'\n');
+    QVERIFY(!text.contains(u"Query failed"_s));
+    QCOMPARE(text.count(u"<tr"_s), 100001);
+    QVERIFY(text.contains(u">100000 </td>"_s));
+    QVERIFY(text.indexOf(u"Before"_s) < text.indexOf(u">1 </td>"_s));
+    QVERIFY(text.lastIndexOf(u"After"_s) > text.indexOf(u">100000 </td>"_s));
 }
 
 QTEST_GUILESS_MAIN(TestAlertMailDatabase)

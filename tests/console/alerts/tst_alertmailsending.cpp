@@ -25,6 +25,7 @@ private slots:
     void loggingOffLeavesOnlyTheError();
     void unresolvableServer();
     void attachmentsAreCopiedAndRemoved();
+    void largeAttachmentTravelsWhole();
     void testCommandRefusals_data();
     void testCommandRefusals();
     void testMailRunsUntilTheSessionEnds();
@@ -204,6 +205,32 @@ void TestAlertMailSending::attachmentsAreCopiedAndRemoved()
     QVERIFY(data.contains(QByteArray("second").toBase64()));
     QVERIFY(!data.contains("vanished"));
     QVERIFY(!data.contains("Attachment file did not exist"));
+    QCOMPARE(QDir(m_folder).entryList({u"*.cpy"_s}), QStringList());
+}
+
+void TestAlertMailSending::largeAttachmentTravelsWhole()
+{
+    constexpr qint64 size = 200LL << 20;
+    QFile big(m_dir.filePath(u"big.log"_s));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(size));
+    big.close();
+    LocalSmtpServer server;
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    m_settings.attachments = {big.fileName()};
+    makeMail(server.address());
+    m_mail->markmailpending();
+    m_mail->mailtimersend();
+    QVERIFY(waitForEnd());
+    QCOMPARE(server.messages().size(), 1);
+    const QByteArray data = server.messages().at(0).data;
+    QVERIFY(data.contains("filename=\"big.log\""));
+    // Base64 makes four characters of every three bytes, plus a line break every 76.
+    QVERIFY2(data.size() > size / 3 * 4, qPrintable(QString::number(data.size())));
+    // The log holds the session's commands and replies, not the message's lines.
+    QVERIFY2(m_log.size() < 100, qPrintable(QString::number(m_log.size())));
+    QCOMPARE(m_log.last(), u"-- AlertMail session finished --"_s);
     QCOMPARE(QDir(m_folder).entryList({u"*.cpy"_s}), QStringList());
 }
 
