@@ -8,7 +8,6 @@
 #include "console/shell/ui/mainwindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -16,22 +15,10 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace qv {
 
 namespace {
-
-// Gives the window system time to map and paint what was just shown.
-void settle(int ms = 150)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
 
 // The notice is Qt's own balloon beside an XEmbed notification area.
 QWidget *shownBalloon()
@@ -82,7 +69,7 @@ bool AlarmTour::run(QString *error)
     ConsoleTray *tray = m_window->tray();
     QMenu *menu = tray->menu();
     menu->popup(m_window->mapToGlobal(QPoint(200, 120)));
-    settle();
+    settle(150);
     const bool menuSaved = save(menu->grab(), QStringLiteral("alarm-tray-menu.png"), error);
     menu->hide();
     if (!menuSaved)

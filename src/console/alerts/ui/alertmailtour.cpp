@@ -5,26 +5,12 @@
 #include "console/alerts/ui/smtplogwindow.h"
 #include "console/base/ui/picturefile.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QThread>
 
 namespace qv {
 
 namespace {
-
-void settle()
-{
-    // Gives the window system time to map and paint what was just shown.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 200) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
 
 const char *const SampleSession[] = {
     "AlertMail starts",
@@ -56,7 +42,7 @@ bool AlertMailTour::run(QString *error)
     for (const char *line : SampleSession)
         m_smtplog->addsmtplog(QString::fromLatin1(line));
     m_smtplog->showAtEnd();
-    settle();
+    settle(200);
     bool ok =
         savepicture(m_smtplog->grab(), m_folder, QStringLiteral("alertmail-smtplog.png"), error);
     m_smtplog->hide();
@@ -67,7 +53,7 @@ bool AlertMailTour::run(QString *error)
     editor->setPlainText(QStringLiteral("<html>\n<h2>Alerts of the sensor</h2>\n") +
                          directiveline(0) + QStringLiteral("\n</html>"));
     m_reportsetup->show();
-    settle();
+    settle(200);
     ok = ok && savepicture(m_reportsetup->grab(), m_folder,
                            QStringLiteral("alertmail-reportsetup.png"), error);
     m_reportsetup->hide();

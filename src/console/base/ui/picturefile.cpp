@@ -1,8 +1,11 @@
 #include "console/base/ui/picturefile.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QThread>
 
 namespace qv {
 
@@ -15,6 +18,16 @@ bool savepicture(const QPixmap &picture, const QString &folder, const QString &n
     if (error)
         *error = QStringLiteral("Cannot write ") + path;
     return false;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
 }
 
 } // namespace qv

@@ -11,4 +11,8 @@ namespace qv {
 bool savepicture(const QPixmap &picture, const QString &folder, const QString &name,
                  QString *error);
 
+// Processes events for ms milliseconds, so the window system can map and paint what was just
+// shown before a picture of it is taken.
+void settle(int ms);
+
 } // namespace qv

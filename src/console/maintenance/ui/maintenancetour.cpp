@@ -7,31 +7,17 @@
 #include "console/maintenance/ui/onlineupdatepage.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 namespace qv {
 
 namespace {
-
-void settle()
-{
-    // Gives the window system time to map and paint what was just shown.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 200) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
 
 bool writesamplelogs(const QString &logfolder)
 {
@@ -93,7 +79,7 @@ bool MaintenanceTour::run(QString *error)
             *error = QStringLiteral("The sample rotation did not end");
         return false;
     }
-    settle();
+    settle(200);
     const bool ok = save(progress.grab(), QStringLiteral("logrotate-progress.png"), error);
     progress.hide();
     return ok && saveupdatetabs(error);
@@ -125,7 +111,7 @@ bool MaintenanceTour::saveupdatetabs(QString *error)
                             QStringLiteral("rule-changes")};
     for (int i = 0; ok && i < tabs->count() && i < names.size(); ++i) {
         tabs->setCurrentIndex(i);
-        settle();
+        settle(200);
         ok = save(page->grab(), QStringLiteral("page-25-updatepanel-%1.png").arg(names.at(i)),
                   error);
     }

@@ -5,7 +5,6 @@
 #include "console/ruletools/ui/idsimport.h"
 #include "console/ruletools/ui/idsmanageform.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -15,7 +14,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace qv {
 
@@ -45,17 +43,6 @@ const char SampleClasses[] =
     "config classification: bad-unknown,Potentially Bad Traffic,2\n"
     "config classification: attempted-recon,Attempted Information Leak,2\n"
     "config classification: web-application-attack,Web Application Attack,1\n";
-
-void settle()
-{
-    // Gives the window system time to map and paint what was just shown.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 200) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
 
 bool writefile(const QString &path, const QByteArray &bytes)
 {
@@ -95,10 +82,10 @@ bool RuleToolsTour::run(QString *error)
 
     Tidsmanageform *form = m_windows.manageform;
     form->openrulefile(rules);
-    settle();
+    settle(200);
     bool ok = save(form->grab(), QStringLiteral("ruletools-manage-rules.png"), error);
     form->readclassifications();
-    settle();
+    settle(200);
     ok = ok && save(form->grab(), QStringLiteral("ruletools-manage-classes.png"), error);
 
     form->openrulefile(rules);
@@ -113,7 +100,7 @@ bool RuleToolsTour::run(QString *error)
     for (int i = 0; ok && i < names.size(); ++i) {
         pages->setCurrentIndex(i < 2 ? 0 : i - 1);
         contentpages->setCurrentIndex(i < 2 ? i : 0);
-        settle();
+        settle(200);
         ok =
             save(wizard->grab(), QStringLiteral("ruletools-wizard-%1.png").arg(names.at(i)), error);
     }
@@ -127,7 +114,7 @@ bool RuleToolsTour::run(QString *error)
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 3000)
-            settle();
+            settle(200);
         ok = save(wizard->grab(), QStringLiteral("ruletools-wizard-explorer.png"), error);
     }
     wizard->close();
@@ -136,7 +123,7 @@ bool RuleToolsTour::run(QString *error)
     form->importbuttonClick();
     import->findChild<QPlainTextEdit *>(QStringLiteral("importrich"))
         ->setPlainText(QString::fromLatin1(SampleRules));
-    settle();
+    settle(200);
     ok = ok && save(import->grab(), QStringLiteral("ruletools-import.png"), error);
     import->hide();
     form->setEnabled(true);

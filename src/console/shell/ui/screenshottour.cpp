@@ -8,13 +8,10 @@
 #include "idssplash.h"
 #include "mainwindow.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QThread>
 
 namespace qv {
 
@@ -35,10 +32,10 @@ bool ScreenshotTour::run(QString *error)
         return false;
     }
     m_window->showFromTray();
-    settle();
+    settle(150);
     for (int page : TForm1::pageNumbers()) {
         m_window->showpanel(page);
-        settle();
+        settle(150);
         const QString name = QStringLiteral("page-%1-%2.png")
                                  .arg(page, 2, 10, QLatin1Char('0'))
                                  .arg(m_window->pagePanel(page)->objectName());
@@ -49,14 +46,14 @@ bool ScreenshotTour::run(QString *error)
 
     QMenu *menu = m_window->tray()->menu();
     menu->popup(m_window->mapToGlobal(QPoint(200, 120)));
-    settle();
+    settle(150);
     const bool menuSaved = save(menu->grab(), QStringLiteral("tray-menu.png"), error);
     menu->hide();
     if (!menuSaved)
         return false;
 
     m_window->changetoabout();
-    settle();
+    settle(150);
     const bool aboutSaved =
         save(m_window->aboutWindow()->grab(), QStringLiteral("about.png"), error);
     m_window->aboutWindow()->close();
@@ -85,17 +82,6 @@ bool ScreenshotTour::run(QString *error)
 bool ScreenshotTour::save(const QPixmap &pixmap, const QString &name, QString *error)
 {
     return savepicture(pixmap, m_folder, name, error);
-}
-
-void ScreenshotTour::settle()
-{
-    // Gives the window system time to map and paint what was just shown.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 150) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
 }
 
 } // namespace qv

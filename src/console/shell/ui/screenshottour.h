@@ -24,7 +24,6 @@ public:
 
 private:
     bool save(const QPixmap &pixmap, const QString &name, QString *error);
-    void settle();
 
     TForm1 *m_window;
     QString m_folder;

@@ -7,14 +7,12 @@
 #include "console/viewer/ui/viewerprinting.h"
 #include "console/viewer/xmllogtable.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace qv {
 
@@ -123,17 +121,6 @@ bool writefile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-void settle(int ms = 300)
-{
-    // Gives the window system time to map and paint what was just shown.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
-
 } // namespace
 
 ViewerTour::ViewerTour(QString folder) : m_folder(std::move(folder)) {}
@@ -166,7 +153,7 @@ bool ViewerTour::run(QString *error)
     form.findChild<QLineEdit *>(QStringLiteral("searchedit"))->setText(QStringLiteral("SHELLCODE"));
     if (address >= 0)
         alertlog->setselection(address, 13);
-    settle();
+    settle(300);
     if (!savepicture(form.grab(), m_folder, QStringLiteral("viewer-file.png"), error))
         return false;
 
@@ -176,7 +163,7 @@ bool ViewerTour::run(QString *error)
     form.showNormal();
     if (auto *fields = form.findChild<QComboBox *>(QStringLiteral("fieldbox")))
         fields->setCurrentText(QStringLiteral("Source"));
-    settle();
+    settle(300);
     if (!savepicture(form.grab(), m_folder, QStringLiteral("viewer-xml.png"), error))
         return false;
 
