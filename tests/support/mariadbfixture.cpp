@@ -1,5 +1,6 @@
 #include "support/mariadbfixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -58,9 +59,17 @@ bool MariaDbFixture::start(QString *error)
             *error = QStringLiteral("no temporary folder");
         return false;
     }
+    // Servers started side by side by parallel tests must not share /tmp: their
+    // temporary tables are named after a process id, which a container may repeat.
+    if (!QDir(m_dir->path()).mkdir(QStringLiteral("tmp"))) {
+        if (error)
+            *error = QStringLiteral("no temporary folder for the server");
+        return false;
+    }
     if (!runTool(QStringLiteral("mariadb-install-db"),
                  {QStringLiteral("--no-defaults"),
                   QStringLiteral("--datadir=") + m_dir->filePath(QStringLiteral("data")),
+                  QStringLiteral("--tmpdir=") + m_dir->filePath(QStringLiteral("tmp")),
                   QStringLiteral("--user=root"),
                   QStringLiteral("--auth-root-authentication-method=normal"),
                   QStringLiteral("--skip-test-db")},
@@ -77,6 +86,7 @@ bool MariaDbFixture::launch(QString *error)
     m_server->start(QStringLiteral("mariadbd"),
                     {QStringLiteral("--no-defaults"),
                      QStringLiteral("--datadir=") + m_dir->filePath(QStringLiteral("data")),
+                     QStringLiteral("--tmpdir=") + m_dir->filePath(QStringLiteral("tmp")),
                      QStringLiteral("--socket=") + m_dir->filePath(QStringLiteral("sock")),
                      QStringLiteral("--port=%1").arg(m_port),
                      QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--user=root"),
