@@ -10,6 +10,11 @@ check_linker_flag(CXX -fuse-ld=lld QV_HAS_LLD)
 if(QV_HAS_LLD)
     target_link_options(qv_policy INTERFACE -fuse-ld=lld)
 endif()
+if(QV_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a unity file every source but the first counts as a header to GCC, which then warns
+    # about each class that holds a type of its own file's anonymous namespace.
+    target_compile_options(qv_policy INTERFACE -Wno-subobject-linkage)
+endif()
 if(QV_WERROR)
     target_compile_options(qv_policy INTERFACE -Werror)
 endif()

@@ -21,7 +21,7 @@ private:
     QElapsedTimer m_timer;
 };
 
-ServiceClock *g_override = nullptr;
+ServiceClock *g_clockOverride = nullptr;
 
 } // namespace
 
@@ -30,12 +30,12 @@ ServiceClock::~ServiceClock() = default;
 ServiceClock &ServiceClock::instance()
 {
     static RealServiceClock real;
-    return g_override ? *g_override : real;
+    return g_clockOverride ? *g_clockOverride : real;
 }
 
 void ServiceClock::setInstance(ServiceClock *clock)
 {
-    g_override = clock;
+    g_clockOverride = clock;
 }
 
 } // namespace qv

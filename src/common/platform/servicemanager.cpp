@@ -6,7 +6,7 @@ namespace qv {
 
 namespace {
 
-ServiceManager *g_override = nullptr;
+ServiceManager *g_managerOverride = nullptr;
 
 } // namespace
 
@@ -15,12 +15,12 @@ ServiceManager::~ServiceManager() = default;
 ServiceManager &ServiceManager::instance()
 {
     static SystemdServiceManager system;
-    return g_override ? *g_override : system;
+    return g_managerOverride ? *g_managerOverride : system;
 }
 
 void ServiceManager::setInstance(ServiceManager *manager)
 {
-    g_override = manager;
+    g_managerOverride = manager;
 }
 
 } // namespace qv

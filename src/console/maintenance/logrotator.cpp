@@ -1,5 +1,6 @@
 #include "console/maintenance/logrotator.h"
 
+#include "console/base/callifset.h"
 #include "console/maintenance/archivename.h"
 #include "console/maintenance/daycount.h"
 #include "console/maintenance/logfolderguard.h"
@@ -12,16 +13,6 @@
 #include <limits>
 
 namespace qv {
-
-namespace {
-
-template <typename F, typename... A> void call(const F &f, A &&...args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
-
-} // namespace
 
 LogRotator::LogRotator(TConsoleSettings *settings, QObject *parent)
     : QObject(parent), m_settings(settings)
@@ -53,13 +44,13 @@ QDateTime LogRotator::now() const
 
 void LogRotator::report(const QString &text)
 {
-    call(m_hooks.addconfigerror, text);
+    callifset(m_hooks.addconfigerror, text);
 }
 
 void LogRotator::log(const QString &details)
 {
     if (m_settings->ActivityLog && m_settings->ActLogRotation)
-        call(m_hooks.addactivity, QStringLiteral("Log rotation"), details);
+        callifset(m_hooks.addactivity, QStringLiteral("Log rotation"), details);
 }
 
 void LogRotator::rotationcheck()
@@ -75,7 +66,7 @@ void LogRotator::rotationcheck()
     const qint64 nowMs =
         m_hooks.now ? m_hooks.now().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
     if (nowMs < m_dueMs) {
-        call(m_hooks.lockcontrols, false);
+        callifset(m_hooks.lockcontrols, false);
         return;
     }
 
@@ -83,8 +74,8 @@ void LogRotator::rotationcheck()
     log(QStringLiteral("Backup started"));
     m_rotationrunning = true;
     // Stopping Snort sets the Snort controls for a stopped Snort; the lock comes after it.
-    call(m_hooks.stopsnort);
-    call(m_hooks.lockcontrols, true);
+    callifset(m_hooks.stopsnort);
+    callifset(m_hooks.lockcontrols, true);
 
     const QDate today = now().date();
     const QString monthfolder = rotationmonthfolder(m_settings->Rotatedir, today);
@@ -97,14 +88,14 @@ void LogRotator::rotationcheck()
                                     "directory and blocks directory traversal")
                    : QStringLiteral("Log rotation: Could not create new directory during log "
                                     "rotation"));
-        call(m_hooks.showerrors);
+        callifset(m_hooks.showerrors);
         finish();
         return;
     }
     if (targetinsidelogfolder(m_settings->Rotatedir, m_logfolder)) {
         report(QStringLiteral("Log rotation: Select a folder, which is not a subfolder of your log "
                               "folder or check that you really selected a file in Logs/Alerts"));
-        call(m_hooks.showerrors);
+        callifset(m_hooks.showerrors);
         finish();
         return;
     }
@@ -112,10 +103,10 @@ void LogRotator::rotationcheck()
         return QFileInfo::exists(path) || QFileInfo::exists(LogArchiver::temporaryname(path));
     });
     if (m_archivepath.isEmpty()) {
-        call(m_hooks.disablerotator);
+        callifset(m_hooks.disablerotator);
         report(QStringLiteral("Log rotation: ZIP-File does already exists, more than 1000 files "
                               "have the same name"));
-        call(m_hooks.showerrors);
+        callifset(m_hooks.showerrors);
         finish();
         return;
     }
@@ -169,7 +160,7 @@ void LogRotator::archivefinished()
             report(QStringLiteral("Log rotation: %1 - nothing was removed from the log folder")
                        .arg(result.error));
         report(QStringLiteral("An error occured during rotation! Backup done"));
-        call(m_hooks.showerrors);
+        callifset(m_hooks.showerrors);
         finish();
         return;
     }
@@ -186,7 +177,7 @@ void LogRotator::archivefinished()
     if (!QDir().mkpath(m_logfolder)) {
         report(QStringLiteral("An error occured during rotation! Check if you have write access in "
                               "the log folder/backup folder"));
-        call(m_hooks.showerrors);
+        callifset(m_hooks.showerrors);
         finish();
         return;
     }
@@ -199,7 +190,7 @@ void LogRotator::archivefinished()
     if (!created) {
         report(QStringLiteral("Log rotation: New alert log could not be created during log "
                               "rotation"));
-        call(m_hooks.showerrors);
+        callifset(m_hooks.showerrors);
     } else {
         emit message(QStringLiteral("New log file created: ") + alertlog);
         emit message(QStringLiteral("Done."));
@@ -215,13 +206,13 @@ void LogRotator::finish()
     if (!proposal.isValid())
         proposal = QDateTime(now().date().addDays(1), QTime(18, 0));
     m_settings->Nextrotate = todaycount(proposal);
-    call(m_hooks.storeschedule, m_settings->Nextrotate, m_settings->Lastrotate);
+    callifset(m_hooks.storeschedule, m_settings->Nextrotate, m_settings->Lastrotate);
     log(QStringLiteral("Next backup: ") + QLocale().toString(proposal, QLocale::ShortFormat));
     m_rotationrunning = false;
     emit rotationended();
-    call(m_hooks.lockcontrols, false);
+    callifset(m_hooks.lockcontrols, false);
     if (m_snortwasrunning)
-        call(m_hooks.startsnort);
+        callifset(m_hooks.startsnort);
 }
 
 } // namespace qv

@@ -4,13 +4,6 @@
 
 namespace qv {
 
-namespace {
-
-// A proposal closer than this to now is moved on (the schedule's 5-second margin).
-constexpr qint64 marginMs = 5000;
-
-} // namespace
-
 void TRotationProposal::setfields(const TRotationFields &fields)
 {
     m_fields = fields;
@@ -26,7 +19,7 @@ const QDateTime &TRotationProposal::at(qint64 nowMs)
     m_validuntilMs = now.date().addDays(1).startOfDay().toMSecsSinceEpoch();
     // A proposal kept from before (no weekday chosen) may lie in the past: it stays as it is.
     if (m_proposal.isValid()) {
-        const qint64 marginreachedMs = m_proposal.toMSecsSinceEpoch() - marginMs + 1;
+        const qint64 marginreachedMs = m_proposal.toMSecsSinceEpoch() - RotationMarginMs + 1;
         if (marginreachedMs > nowMs)
             m_validuntilMs = std::min(m_validuntilMs, marginreachedMs);
     }

@@ -4,8 +4,6 @@ namespace qv {
 
 namespace {
 
-constexpr qint64 marginMs = 5000;
-
 QDate lastdayofmonth(const QDate &day)
 {
     return QDate(day.year(), day.month(), day.daysInMonth());
@@ -18,7 +16,7 @@ QDateTime at(const QDate &day, int hour, int minute)
 
 bool tooclose(const QDateTime &moment, const QDateTime &now)
 {
-    return now.msecsTo(moment) < marginMs;
+    return now.msecsTo(moment) < RotationMarginMs;
 }
 
 } // namespace

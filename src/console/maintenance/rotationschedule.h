@@ -23,6 +23,9 @@ struct TRotationFields
     QString intervaldays; // the text of the days field
 };
 
+// How far ahead of now a proposed rotation moment must lie.
+inline constexpr qint64 RotationMarginMs = 5000;
+
 // The next rotation moment for the fields at "now": at least 5 seconds ahead. previous is the
 // proposal made before; it is returned unchanged when the fields do not allow a new one (a
 // weekly schedule without a weekday). A monthly moment already passed this month moves to the

@@ -1,20 +1,11 @@
 #include "console/maintenance/ruleupdate.h"
 
 #include "common/platform/commandlinesplit.h"
+#include "console/base/callifset.h"
 
 #include <QFileInfo>
 
 namespace qv {
-
-namespace {
-
-template <typename F, typename... A> void call(const F &f, A &&...args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
-
-} // namespace
 
 RuleUpdate::RuleUpdate(TConsoleSettings *settings, QObject *parent)
     : QObject(parent), m_settings(settings)
@@ -76,12 +67,12 @@ bool RuleUpdate::updaterunning() const
 void RuleUpdate::log(const QString &details)
 {
     if (m_settings->ActivityLog && m_settings->ActLogOnlineupdate)
-        call(m_hooks.addactivity, QStringLiteral("Online update"), details);
+        callifset(m_hooks.addactivity, QStringLiteral("Online update"), details);
 }
 
 void RuleUpdate::report(const QString &message)
 {
-    call(m_hooks.addconfigerror, message);
+    callifset(m_hooks.addconfigerror, message);
 }
 
 void RuleUpdate::oinkupdatetimerTimer()
@@ -113,7 +104,7 @@ void RuleUpdate::runoinkmaster()
             report(QStringLiteral("Online update failed: the rules folder could not be saved "
                                   "before the update: ") +
                    error);
-            call(m_hooks.showerrors);
+            callifset(m_hooks.showerrors);
             end(false);
             return;
         }
@@ -137,7 +128,7 @@ void RuleUpdate::runoinkmaster()
         report(QStringLiteral("Online update failed: could not start Oinkmaster"));
         if (!QFileInfo(m_settings->OinkPerl).isFile())
             report(QStringLiteral("Perl interpreter not found"));
-        call(m_hooks.showerrors);
+        callifset(m_hooks.showerrors);
         end(false);
         return;
     }
@@ -181,7 +172,7 @@ void RuleUpdate::runselftest()
         restore();
         report(selftestfailed);
         log(selftestfailed);
-        call(m_hooks.showerrors);
+        callifset(m_hooks.showerrors);
         end(false);
         return;
     }
@@ -221,7 +212,7 @@ void RuleUpdate::selftestfinished(int exitcode, QProcess::ExitStatus status)
         restore();
         report(selftestfailed);
         log(selftestfailed);
-        call(m_hooks.showerrors);
+        callifset(m_hooks.showerrors);
         end(false);
         return;
     }
@@ -233,14 +224,14 @@ void RuleUpdate::failed(const QString &message)
     restore();
     log(QStringLiteral("Update failed"));
     report(message);
-    call(m_hooks.showerrors);
+    callifset(m_hooks.showerrors);
     end(false);
 }
 
 void RuleUpdate::storestamp()
 {
     m_settings->OinkLastModified = m_stamp;
-    call(m_hooks.storelastmodified, m_stamp);
+    callifset(m_hooks.storelastmodified, m_stamp);
 }
 
 void RuleUpdate::installed()
@@ -253,8 +244,8 @@ void RuleUpdate::installed()
             .arg(changes.removed)
             .arg(changes.changed));
     if (m_hooks.snortrunning && m_hooks.snortrunning()) {
-        call(m_hooks.stopsnort);
-        call(m_hooks.startsnort);
+        callifset(m_hooks.stopsnort);
+        callifset(m_hooks.startsnort);
     }
     end(true);
 }

@@ -1,6 +1,7 @@
 #include "console/shell/applyconfig.h"
 
 #include "common/platform/autostart.h"
+#include "console/base/callifset.h"
 #include "console/shell/configerrors.h"
 #include "console/shell/inisuffix.h"
 #include "console/shell/snortcommandline.h"
@@ -16,12 +17,6 @@ namespace qv {
 namespace {
 
 constexpr qsizetype DatabaseFieldLimit = 255;
-
-template <typename F, typename... Args> void call(const F &seam, Args &&...args)
-{
-    if (seam)
-        seam(std::forward<Args>(args)...);
-}
 
 } // namespace
 
@@ -85,7 +80,7 @@ TApplyConfig::Result TApplyConfig::applyconfig(TApplyState &state, TConsoleSetti
 
     QString error;
     const QString suffix = state.registrysuffix;
-    call(m_seams.setregistrysuffix, suffix);
+    callifset(m_seams.setregistrysuffix, suffix);
     if (!writeinisuffix(m_context.programfolder, suffix, &error))
         return fail(error);
 
@@ -100,7 +95,7 @@ TApplyConfig::Result TApplyConfig::applyconfig(TApplyState &state, TConsoleSetti
     if (m_seams.rotationschedule)
         applied.Nextrotate = m_seams.rotationschedule(applied);
 
-    call(m_seams.mailtimer, applied.AlertMailInterval, applied.AlertMail);
+    callifset(m_seams.mailtimer, applied.AlertMailInterval, applied.AlertMail);
     if (m_seams.savealertmailtemplate && !m_seams.savealertmailtemplate(&error))
         return fail(error);
 
@@ -109,17 +104,17 @@ TApplyConfig::Result TApplyConfig::applyconfig(TApplyState &state, TConsoleSetti
 
     if (m_seams.writeoinkmasterconf && !m_seams.writeoinkmasterconf(applied, &error))
         return fail(error);
-    call(m_seams.updatetimerinterval, applied.OinkInterval * 60000);
+    callifset(m_seams.updatetimerinterval, applied.OinkInterval * 60000);
 
-    call(m_seams.monitoredfiles, applied.monitoredFiles);
-    call(m_seams.databaseconnection, applied.DBServer.left(DatabaseFieldLimit),
-         applied.DBPort.left(DatabaseFieldLimit), applied.DBName.left(DatabaseFieldLimit),
-         applied.DBUser.left(DatabaseFieldLimit), applied.DBPass.left(DatabaseFieldLimit));
-    call(m_seams.overviewlabels, applied.AlertExeRun,
-         applied.Soundtype == 1 || applied.Soundtype == 2, applied.AlertMail);
+    callifset(m_seams.monitoredfiles, applied.monitoredFiles);
+    callifset(m_seams.databaseconnection, applied.DBServer.left(DatabaseFieldLimit),
+              applied.DBPort.left(DatabaseFieldLimit), applied.DBName.left(DatabaseFieldLimit),
+              applied.DBUser.left(DatabaseFieldLimit), applied.DBPass.left(DatabaseFieldLimit));
+    callifset(m_seams.overviewlabels, applied.AlertExeRun,
+              applied.Soundtype == 1 || applied.Soundtype == 2, applied.AlertMail);
 
     applied.Commandline = buildcommandline(applied);
-    call(m_seams.showcommandline, applied.Commandline);
+    callifset(m_seams.showcommandline, applied.Commandline);
 
     applied.configapplied = true;
     if (m_seams.writesettings && !m_seams.writesettings(applied, &error))
@@ -127,10 +122,10 @@ TApplyConfig::Result TApplyConfig::applyconfig(TApplyState &state, TConsoleSetti
 
     if (applied.Snortservice && m_seams.installservice && !m_seams.installservice(applied, &error))
         return fail(error);
-    call(m_seams.serviceautostart);
+    callifset(m_seams.serviceautostart);
 
     if (wasrunning)
-        call(m_seams.stopsnort);
+        callifset(m_seams.stopsnort);
     if (writeconf) {
         config->setwizardchanged(false);
         if (!m_seams.saveconf(applied, &error)) {
@@ -140,12 +135,12 @@ TApplyConfig::Result TApplyConfig::applyconfig(TApplyState &state, TConsoleSetti
         }
     }
     if (wasrunning)
-        call(m_seams.startsnort);
+        callifset(m_seams.startsnort);
 
-    call(m_seams.armtimers, applied.Logrotator, applied.OinkActive);
+    callifset(m_seams.armtimers, applied.Logrotator, applied.OinkActive);
     if (applied.ActivityLog && applied.ActLogScript)
-        call(m_seams.addactivity, QStringLiteral("Configuration update"),
-             QStringLiteral("New configuration was applied"));
+        callifset(m_seams.addactivity, QStringLiteral("Configuration update"),
+                  QStringLiteral("New configuration was applied"));
     return Result::applied;
 }
 

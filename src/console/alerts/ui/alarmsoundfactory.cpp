@@ -15,7 +15,7 @@ public:
     void beep() override { QApplication::beep(); }
 };
 
-std::function<std::unique_ptr<AlarmSound>()> &factory()
+std::function<std::unique_ptr<AlarmSound>()> &alarmSoundFactory()
 {
     static std::function<std::unique_ptr<AlarmSound>()> chosen;
     return chosen;
@@ -25,13 +25,13 @@ std::function<std::unique_ptr<AlarmSound>()> &factory()
 
 void setalarmsoundfactory(std::function<std::unique_ptr<AlarmSound>()> chosen)
 {
-    factory() = std::move(chosen);
+    alarmSoundFactory() = std::move(chosen);
 }
 
 std::unique_ptr<AlarmSound> makealarmsound()
 {
-    if (factory())
-        return factory()();
+    if (alarmSoundFactory())
+        return alarmSoundFactory()();
     return std::make_unique<BellOnlySound>();
 }
 

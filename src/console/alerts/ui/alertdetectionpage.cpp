@@ -22,7 +22,8 @@ namespace qv {
 
 namespace {
 
-QToolButton *toolButton(const char *name, const QString &text, const QString &hint, QWidget *parent)
+QToolButton *detectionToolButton(const char *name, const QString &text, const QString &hint,
+                                 QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -57,11 +58,11 @@ AlertDetectionPage::AlertDetectionPage(QWidget *parent) : QWidget(parent)
     layout->addWidget(label);
     auto *buttons = new QHBoxLayout;
     m_logfileadddetectbutton =
-        toolButton("logfileadddetectbutton", tr("Add alert log file"), QString(), this);
+        detectionToolButton("logfileadddetectbutton", tr("Add alert log file"), QString(), this);
     m_logfiledetectaddbutton =
-        toolButton("logfiledetectaddbutton", tr("Add..."), tr("Add file"), this);
-    m_logfiledetectremovebutton =
-        toolButton("logfiledetectremovebutton", tr("Remove"), tr("Remove file(s) from list"), this);
+        detectionToolButton("logfiledetectaddbutton", tr("Add..."), tr("Add file"), this);
+    m_logfiledetectremovebutton = detectionToolButton("logfiledetectremovebutton", tr("Remove"),
+                                                      tr("Remove file(s) from list"), this);
     buttons->addWidget(m_logfileadddetectbutton);
     buttons->addWidget(m_logfiledetectaddbutton);
     buttons->addWidget(m_logfiledetectremovebutton);
@@ -92,8 +93,8 @@ AlertDetectionPage::AlertDetectionPage(QWidget *parent) : QWidget(parent)
     loginForm->addRow(tr("Password:"), m_databasepassedit);
     layout->addWidget(login);
     auto *testRow = new QHBoxLayout;
-    m_databasetestbutton = toolButton("databasetestbutton", tr("Test connection"),
-                                      tr("Test database connection"), this);
+    m_databasetestbutton = detectionToolButton("databasetestbutton", tr("Test connection"),
+                                               tr("Test database connection"), this);
     m_databasevalue = edit("databasevalue", this);
     m_databasevalue->setReadOnly(true);
     testRow->addWidget(m_databasetestbutton);

@@ -3,6 +3,7 @@
 #include "console/alerts/querytemplates.h"
 #include "console/base/ui/filedialog.h"
 #include "console/base/ui/messagebox.h"
+#include "console/base/ui/namedwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,17 +27,10 @@ namespace qv {
 
 namespace {
 
-template <typename T> T *named(const char *name, QWidget *parent)
+QToolButton *mailToolButton(const char *name, const QString &caption, const QString &hint,
+                            QWidget *parent)
 {
-    auto *widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QToolButton *toolButton(const char *name, const QString &caption, const QString &hint,
-                        QWidget *parent)
-{
-    auto *button = named<QToolButton>(name, parent);
+    auto *button = newnamed<QToolButton>(name, parent);
     button->setText(caption);
     button->setToolTip(hint);
     return button;
@@ -56,17 +50,17 @@ AlertMailPage::AlertMailPage(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("emailpan"));
     auto *layout = new QVBoxLayout(this);
 
-    m_alerton = named<QCheckBox>("logemailalertoncheck", this);
+    m_alerton = newnamed<QCheckBox>("logemailalertoncheck", this);
     m_alerton->setText(tr("AlertMail"));
     layout->addWidget(m_alerton);
 
     auto *grid = new QGridLayout;
-    m_smtp = named<QLineEdit>("logemailsmtpedit", this);
+    m_smtp = newnamed<QLineEdit>("logemailsmtpedit", this);
     m_smtp->setToolTip(tr("SMTP server (IP/Hostname)"));
-    m_from = named<QLineEdit>("logemailfromedit", this);
+    m_from = newnamed<QLineEdit>("logemailfromedit", this);
     m_from->setMaxLength(128);
     m_from->setToolTip(tr("Your e-mail address"));
-    m_to = named<QLineEdit>("logemailtoedit", this);
+    m_to = newnamed<QLineEdit>("logemailtoedit", this);
     m_to->setMaxLength(128);
     m_to->setToolTip(tr("Recipients e-mail address"));
     grid->addWidget(label(tr("SMTP server:"), this), 0, 0);
@@ -78,12 +72,12 @@ AlertMailPage::AlertMailPage(QWidget *parent) : QWidget(parent)
     grid->addWidget(m_to, 1, 1, 1, 3);
 
     // Relays today want a secured, authenticated session; plain stays the default.
-    m_security = named<QComboBox>("logemailsecuritybox", this);
+    m_security = newnamed<QComboBox>("logemailsecuritybox", this);
     m_security->addItems({tr("No encryption"), tr("STARTTLS"), tr("TLS")});
     m_security->setToolTip(tr("Encryption of the SMTP session"));
-    m_user = named<QLineEdit>("logemailuseredit", this);
+    m_user = newnamed<QLineEdit>("logemailuseredit", this);
     m_user->setToolTip(tr("SMTP user name (empty: no authentication)"));
-    m_password = named<QLineEdit>("logemailpassedit", this);
+    m_password = newnamed<QLineEdit>("logemailpassedit", this);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setToolTip(tr("SMTP password"));
     auto *securityRow = new QHBoxLayout;
@@ -99,24 +93,24 @@ AlertMailPage::AlertMailPage(QWidget *parent) : QWidget(parent)
     auto *middle = new QHBoxLayout;
     auto *messageColumn = new QVBoxLayout;
     messageColumn->addWidget(label(tr("Message (optional):"), this));
-    m_message = named<QPlainTextEdit>("logemailmessage", this);
+    m_message = newnamed<QPlainTextEdit>("logemailmessage", this);
     m_message->setToolTip(tr("Mail message"));
     m_message->setLineWrapMode(QPlainTextEdit::NoWrap);
     messageColumn->addWidget(m_message, 1);
     middle->addLayout(messageColumn, 3);
     auto *attachColumn = new QVBoxLayout;
     attachColumn->addWidget(label(tr("Attachments:"), this));
-    m_attachments = named<QListWidget>("logemailattachlistbox", this);
+    m_attachments = newnamed<QListWidget>("logemailattachlistbox", this);
     m_attachments->setToolTip(tr("Attachments"));
     m_attachments->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_attachments->setSortingEnabled(true);
     attachColumn->addWidget(m_attachments, 1);
     auto *attachButtons = new QHBoxLayout;
-    m_addfiles = toolButton("logemailaddfilesbutton", tr("Add"), tr("Add an attachment"), this);
-    m_deleteattach = toolButton("logemaildeleteattachbutton", tr("Remove"),
-                                tr("Remove file(s) from list"), this);
-    m_addalert = toolButton("logemailalertaddbutton", tr("Add alert log"),
-                            tr("Add alert log as attachment"), this);
+    m_addfiles = mailToolButton("logemailaddfilesbutton", tr("Add"), tr("Add an attachment"), this);
+    m_deleteattach = mailToolButton("logemaildeleteattachbutton", tr("Remove"),
+                                    tr("Remove file(s) from list"), this);
+    m_addalert = mailToolButton("logemailalertaddbutton", tr("Add alert log"),
+                                tr("Add alert log as attachment"), this);
     attachButtons->addWidget(m_addfiles);
     attachButtons->addWidget(m_deleteattach);
     attachButtons->addWidget(m_addalert);
@@ -126,12 +120,12 @@ AlertMailPage::AlertMailPage(QWidget *parent) : QWidget(parent)
     layout->addLayout(middle, 1);
 
     auto *lastRow = new QHBoxLayout;
-    m_lastcheck = named<QCheckBox>("logemailalertlastcheck", this);
+    m_lastcheck = newnamed<QCheckBox>("logemailalertlastcheck", this);
     m_lastcheck->setText(tr("Add last # lines of alert log:"));
-    m_lastedit = named<QLineEdit>("logemailalertlastedit", this);
+    m_lastedit = newnamed<QLineEdit>("logemailalertlastedit", this);
     m_lastedit->setMaxLength(2);
     m_lastedit->setFixedWidth(40);
-    m_interval = named<QSpinBox>("logemailinterval", this);
+    m_interval = newnamed<QSpinBox>("logemailinterval", this);
     m_interval->setRange(1, MaxIntervalMinutes);
     m_interval->setValue(1);
     lastRow->addWidget(m_lastcheck);
@@ -143,12 +137,12 @@ AlertMailPage::AlertMailPage(QWidget *parent) : QWidget(parent)
     layout->addLayout(lastRow);
 
     auto *logRow = new QHBoxLayout;
-    m_sessionlog = named<QCheckBox>("logemailsessionlogcheckbox", this);
+    m_sessionlog = newnamed<QCheckBox>("logemailsessionlogcheckbox", this);
     m_sessionlog->setText(tr("Log SMTP sessions:"));
     m_sessionlog->setToolTip(tr("Log SMTP sessions to a file"));
-    m_logfile = named<QLineEdit>("logemaillogfileedit", this);
+    m_logfile = newnamed<QLineEdit>("logemaillogfileedit", this);
     m_logfile->setReadOnly(true);
-    m_definelogfile = named<QPushButton>("logemaildefinelogfilebutton", this);
+    m_definelogfile = newnamed<QPushButton>("logemaildefinelogfilebutton", this);
     m_definelogfile->setText(QStringLiteral("..."));
     m_definelogfile->setToolTip(tr("Set a SMTP log file"));
     m_definelogfile->setFixedWidth(32);
@@ -158,14 +152,15 @@ AlertMailPage::AlertMailPage(QWidget *parent) : QWidget(parent)
     layout->addLayout(logRow);
 
     auto *queryRow = new QHBoxLayout;
-    m_queryactive = named<QCheckBox>("logemailqueryactive", this);
+    m_queryactive = newnamed<QCheckBox>("logemailqueryactive", this);
     m_queryactive->setText(tr("Activate AlertMail database queries"));
-    m_querybox = named<QComboBox>("logemailquerybox", this);
+    m_querybox = newnamed<QComboBox>("logemailquerybox", this);
     for (const TQueryTemplate &entry : querytemplates())
         m_querybox->addItem(entry.entry);
     m_querybox->setCurrentIndex(-1);
-    m_queryinsert = toolButton("logemailqueryinsertbutton", tr("Insert"), tr("Insert query"), this);
-    m_dnsresolve = named<QCheckBox>("logemaildnsresolvebox", this);
+    m_queryinsert =
+        mailToolButton("logemailqueryinsertbutton", tr("Insert"), tr("Insert query"), this);
+    m_dnsresolve = newnamed<QCheckBox>("logemaildnsresolvebox", this);
     m_dnsresolve->setText(tr("DNS resolving of IP addresses"));
     queryRow->addWidget(m_queryactive);
     queryRow->addWidget(m_querybox, 1);
@@ -174,9 +169,9 @@ AlertMailPage::AlertMailPage(QWidget *parent) : QWidget(parent)
     layout->addLayout(queryRow);
 
     auto *commandRow = new QHBoxLayout;
-    m_test = toolButton("logemailalerttestbutton", tr("Test AlertMail"), QString(), this);
-    m_stop = toolButton("logemailalertstop", tr("Cancel mail sending"), QString(), this);
-    m_viewlog = toolButton("logemailviewsmtplogbutton", tr("View smtp log"), QString(), this);
+    m_test = mailToolButton("logemailalerttestbutton", tr("Test AlertMail"), QString(), this);
+    m_stop = mailToolButton("logemailalertstop", tr("Cancel mail sending"), QString(), this);
+    m_viewlog = mailToolButton("logemailviewsmtplogbutton", tr("View smtp log"), QString(), this);
     commandRow->addWidget(m_test);
     commandRow->addWidget(m_stop);
     commandRow->addWidget(m_viewlog);

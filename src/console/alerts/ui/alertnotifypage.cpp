@@ -4,6 +4,7 @@
 #include "console/alerts/autoblockplugin.h"
 #include "console/base/ui/filedialog.h"
 #include "console/base/ui/messagebox.h"
+#include "console/base/ui/namedwidget.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -24,16 +25,9 @@ const QString StartCaption = QStringLiteral("Start sound test");
 const QString StopCaption = QStringLiteral("Stop sound test");
 constexpr int TestBeeps = 3;
 
-template <typename T> T *named(const char *name, QWidget *parent)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QPushButton *browseButton(const char *name, QWidget *parent)
 {
-    auto *button = named<QPushButton>(name, parent);
+    auto *button = newnamed<QPushButton>(name, parent);
     button->setText(QStringLiteral("..."));
     return button;
 }
@@ -46,22 +40,22 @@ AlertNotifyPage::AlertNotifyPage(AlarmSound &sound, QWidget *parent)
     setObjectName(QStringLiteral("alertnotifypan"));
     auto *layout = new QVBoxLayout(this);
 
-    m_alarmgroupbox = named<QGroupBox>("alarmgroupbox", this);
+    m_alarmgroupbox = newnamed<QGroupBox>("alarmgroupbox", this);
     m_alarmgroupbox->setTitle(tr("Alarm sound"));
     auto *alarmLayout = new QVBoxLayout(m_alarmgroupbox);
-    m_alarmnosoundradio = named<QRadioButton>("alarmnosoundradio", m_alarmgroupbox);
+    m_alarmnosoundradio = newnamed<QRadioButton>("alarmnosoundradio", m_alarmgroupbox);
     m_alarmnosoundradio->setText(tr("No alarm sound"));
     m_alarmnosoundradio->setChecked(true);
-    m_alarmsoundradio = named<QRadioButton>("alarmsoundradio", m_alarmgroupbox);
+    m_alarmsoundradio = newnamed<QRadioButton>("alarmsoundradio", m_alarmgroupbox);
     m_alarmsoundradio->setText(tr("Start alarm sound when an alert is logged"));
-    m_alarmbeepradio = named<QRadioButton>("alarmbeepradio", m_alarmgroupbox);
+    m_alarmbeepradio = newnamed<QRadioButton>("alarmbeepradio", m_alarmgroupbox);
     m_alarmbeepradio->setText(tr("Start alarm beep when an alert is logged"));
     auto *wavRow = new QHBoxLayout;
-    m_alarmsoundedit = named<QLineEdit>("alarmsoundedit", m_alarmgroupbox);
+    m_alarmsoundedit = newnamed<QLineEdit>("alarmsoundedit", m_alarmgroupbox);
     m_setalarmsoundbutton = browseButton("setalarmsoundbutton", m_alarmgroupbox);
     wavRow->addWidget(m_alarmsoundedit, 1);
     wavRow->addWidget(m_setalarmsoundbutton);
-    m_soundtestbutton = named<QToolButton>("soundtestbutton", m_alarmgroupbox);
+    m_soundtestbutton = newnamed<QToolButton>("soundtestbutton", m_alarmgroupbox);
     m_soundtestbutton->setText(StartCaption);
     for (QWidget *control :
          std::initializer_list<QWidget *>{m_alarmnosoundradio, m_alarmsoundradio, m_alarmbeepradio})
@@ -70,28 +64,28 @@ AlertNotifyPage::AlertNotifyPage(AlarmSound &sound, QWidget *parent)
     alarmLayout->addWidget(m_soundtestbutton, 0, Qt::AlignLeft);
     layout->addWidget(m_alarmgroupbox);
 
-    m_startexebyalertcheck = named<QCheckBox>("startexebyalertcheck", this);
+    m_startexebyalertcheck = newnamed<QCheckBox>("startexebyalertcheck", this);
     m_startexebyalertcheck->setText(
         tr("Start this program when receiving an alert (e.x. net send...)"));
     layout->addWidget(m_startexebyalertcheck);
     auto *exeRow = new QHBoxLayout;
-    m_executingedit = named<QLineEdit>("executingedit", this);
+    m_executingedit = newnamed<QLineEdit>("executingedit", this);
     m_executingedit->setToolTip(tr("This program will be executed, if an alert occurs"));
     m_setexecutionbutton = browseButton("setexecutionbutton", this);
     exeRow->addWidget(m_executingedit, 1);
     exeRow->addWidget(m_setexecutionbutton);
     layout->addLayout(exeRow);
 
-    m_autoblockcheck = named<QCheckBox>("autoblockcheck", this);
+    m_autoblockcheck = newnamed<QCheckBox>("autoblockcheck", this);
     m_autoblockcheck->setText(tr("Quorvane AutoBlock plugin"));
     layout->addWidget(m_autoblockcheck);
     auto *pluginRow = new QHBoxLayout;
-    auto *pluginLabel = named<QLabel>("Label38", this);
+    auto *pluginLabel = newnamed<QLabel>("Label38", this);
     pluginLabel->setText(tr("AutoBlock plugin:"));
-    m_autoblockplugedit = named<QLineEdit>("autoblockplugedit", this);
+    m_autoblockplugedit = newnamed<QLineEdit>("autoblockplugedit", this);
     m_autoblockplugedit->setMaxLength(autoblockplugin::MaxPathLength);
     m_pluginopenbutton = browseButton("pluginopenbutton", this);
-    m_pluginsetupbutton = named<QToolButton>("pluginsetupbutton", this);
+    m_pluginsetupbutton = newnamed<QToolButton>("pluginsetupbutton", this);
     m_pluginsetupbutton->setText(tr("Plugin setup"));
     pluginRow->addWidget(pluginLabel);
     pluginRow->addWidget(m_autoblockplugedit, 1);

@@ -4,6 +4,7 @@
 #include "console/alerts/querytemplates.h"
 #include "console/base/ui/filedialog.h"
 #include "console/base/ui/messagebox.h"
+#include "console/base/ui/namedwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,13 +22,6 @@ namespace qv {
 
 namespace {
 
-template <typename T> T *named(const char *name, QWidget *parent)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QString startfolder(const QString &current)
 {
     const QFileInfo file(current);
@@ -44,32 +38,32 @@ Tidssqlreport::Tidssqlreport(QWidget *parent) : QDialog(parent)
     setWindowModality(Qt::ApplicationModal);
     auto *grid = new QGridLayout(this);
 
-    auto *label1 = named<QLabel>("Label1", this);
+    auto *label1 = newnamed<QLabel>("Label1", this);
     label1->setText(tr("HTML report file:"));
-    m_reportedit = named<QLineEdit>("reportedit", this);
-    auto *logdirbutton = named<QPushButton>("logdirbutton", this);
+    m_reportedit = newnamed<QLineEdit>("reportedit", this);
+    auto *logdirbutton = newnamed<QPushButton>("logdirbutton", this);
     logdirbutton->setText(QStringLiteral("..."));
     logdirbutton->setFixedWidth(32);
-    auto *label2 = named<QLabel>("Label2", this);
+    auto *label2 = newnamed<QLabel>("Label2", this);
     label2->setText(tr("HTML report template file:"));
-    m_templateedit = named<QLineEdit>("templateedit", this);
-    auto *button1 = named<QPushButton>("Button1", this);
+    m_templateedit = newnamed<QLineEdit>("templateedit", this);
+    auto *button1 = newnamed<QPushButton>("Button1", this);
     button1->setText(QStringLiteral("..."));
     button1->setFixedWidth(32);
-    m_resolveip = named<QCheckBox>("resolveip", this);
+    m_resolveip = newnamed<QCheckBox>("resolveip", this);
     m_resolveip->setText(tr("Resolve IP's"));
-    m_templateditor = named<QPlainTextEdit>("templateditor", this);
+    m_templateditor = newnamed<QPlainTextEdit>("templateditor", this);
     m_templateditor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_querybox = named<QComboBox>("querybox", this);
+    m_querybox = newnamed<QComboBox>("querybox", this);
     for (const TQueryTemplate &entry : querytemplates())
         m_querybox->addItem(entry.entry);
     m_querybox->setCurrentIndex(-1);
-    auto *sqlinsertbutton = named<QToolButton>("sqlinsertbutton", this);
+    auto *sqlinsertbutton = newnamed<QToolButton>("sqlinsertbutton", this);
     sqlinsertbutton->setText(tr("Insert"));
     sqlinsertbutton->setToolTip(tr("Insert query"));
-    auto *loadbutton = named<QToolButton>("ToolbarButton972", this);
+    auto *loadbutton = newnamed<QToolButton>("ToolbarButton972", this);
     loadbutton->setText(tr("Load template"));
-    auto *savebutton = named<QToolButton>("ToolbarButton971", this);
+    auto *savebutton = newnamed<QToolButton>("ToolbarButton971", this);
     savebutton->setText(tr("Save template"));
 
     grid->addWidget(label1, 0, 0);

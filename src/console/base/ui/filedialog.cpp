@@ -8,16 +8,16 @@ namespace qv {
 
 namespace {
 
-struct TestState
+struct FileDialogTestState
 {
     bool on = false;
     QList<QString> names;
     QList<FileDialog::Asked> asked;
 };
 
-TestState &testState()
+FileDialogTestState &fileDialogTestState()
 {
-    static TestState state;
+    static FileDialogTestState state;
     return state;
 }
 
@@ -62,7 +62,7 @@ QString FileDialog::getExistingDirectory(QWidget *parent, const QString &title, 
 
 void FileDialog::setTestMode(bool on)
 {
-    TestState &state = testState();
+    FileDialogTestState &state = fileDialogTestState();
     state.on = on;
     state.names.clear();
     state.asked.clear();
@@ -70,28 +70,28 @@ void FileDialog::setTestMode(bool on)
 
 bool FileDialog::testMode()
 {
-    return testState().on;
+    return fileDialogTestState().on;
 }
 
 void FileDialog::setNextFileName(const QString &name)
 {
-    testState().names.append(name);
+    fileDialogTestState().names.append(name);
 }
 
 QList<FileDialog::Asked> FileDialog::asked()
 {
-    return testState().asked;
+    return fileDialogTestState().asked;
 }
 
 void FileDialog::clearAsked()
 {
-    testState().asked.clear();
+    fileDialogTestState().asked.clear();
 }
 
 bool FileDialog::answer(Kind kind, const QString &title, const QString &dir, const QString &filter,
                         QString &name)
 {
-    TestState &state = testState();
+    FileDialogTestState &state = fileDialogTestState();
     if (!state.on) {
         // The console is ending: the dialog answers as cancelled without showing.
         name.clear();

@@ -7,16 +7,16 @@ namespace qv {
 
 namespace {
 
-struct TestState
+struct MessageBoxTestState
 {
     bool on = false;
     QList<QMessageBox::StandardButton> answers;
     QList<MessageBox::Shown> shown;
 };
 
-TestState &testState()
+MessageBoxTestState &messageBoxTestState()
 {
-    static TestState state;
+    static MessageBoxTestState state;
     return state;
 }
 
@@ -72,7 +72,7 @@ QMessageBox::StandardButton MessageBox::question(QWidget *parent, const QString 
 
 void MessageBox::setTestMode(bool on)
 {
-    TestState &state = testState();
+    MessageBoxTestState &state = messageBoxTestState();
     state.on = on;
     state.answers.clear();
     state.shown.clear();
@@ -80,22 +80,22 @@ void MessageBox::setTestMode(bool on)
 
 bool MessageBox::testMode()
 {
-    return testState().on;
+    return messageBoxTestState().on;
 }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
 {
-    testState().answers.append(answer);
+    messageBoxTestState().answers.append(answer);
 }
 
 QList<MessageBox::Shown> MessageBox::shown()
 {
-    return testState().shown;
+    return messageBoxTestState().shown;
 }
 
 void MessageBox::clearShown()
 {
-    testState().shown.clear();
+    messageBoxTestState().shown.clear();
 }
 
 QMessageBox::StandardButton MessageBox::show(QWidget *parent, Kind kind, const QString &text,
@@ -103,7 +103,7 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, Kind kind, const Q
                                              QMessageBox::StandardButton defaultButton)
 {
     const QString title = productName();
-    TestState &state = testState();
+    MessageBoxTestState &state = messageBoxTestState();
     if (state.on) {
         state.shown.append({kind, title, text});
         return state.answers.isEmpty() ? defaultButton : state.answers.takeFirst();

@@ -6,7 +6,7 @@ namespace qv {
 
 namespace {
 
-std::function<RuleBrowser *()> &factory()
+std::function<RuleBrowser *()> &ruleBrowserFactory()
 {
     static std::function<RuleBrowser *()> chosen;
     return chosen;
@@ -16,12 +16,12 @@ std::function<RuleBrowser *()> &factory()
 
 void setrulebrowserfactory(std::function<RuleBrowser *()> chosen)
 {
-    factory() = std::move(chosen);
+    ruleBrowserFactory() = std::move(chosen);
 }
 
 RuleBrowser *makerulebrowser()
 {
-    return factory() ? factory()() : nullptr;
+    return ruleBrowserFactory() ? ruleBrowserFactory()() : nullptr;
 }
 
 } // namespace qv

@@ -4,7 +4,7 @@ namespace qv {
 
 namespace {
 
-std::function<ViewerBrowser *()> &factory()
+std::function<ViewerBrowser *()> &browserFactory()
 {
     static std::function<ViewerBrowser *()> chosen;
     return chosen;
@@ -14,12 +14,12 @@ std::function<ViewerBrowser *()> &factory()
 
 void setviewerbrowserfactory(std::function<ViewerBrowser *()> chosen)
 {
-    factory() = std::move(chosen);
+    browserFactory() = std::move(chosen);
 }
 
 ViewerBrowser *makeviewerbrowser()
 {
-    return factory() ? factory()() : nullptr;
+    return browserFactory() ? browserFactory()() : nullptr;
 }
 
 } // namespace qv

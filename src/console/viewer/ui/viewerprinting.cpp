@@ -4,7 +4,7 @@ namespace qv {
 
 namespace {
 
-std::function<std::unique_ptr<ViewerPrinting>()> &factory()
+std::function<std::unique_ptr<ViewerPrinting>()> &printingFactory()
 {
     static std::function<std::unique_ptr<ViewerPrinting>()> chosen;
     return chosen;
@@ -14,12 +14,12 @@ std::function<std::unique_ptr<ViewerPrinting>()> &factory()
 
 void setviewerprintingfactory(std::function<std::unique_ptr<ViewerPrinting>()> chosen)
 {
-    factory() = std::move(chosen);
+    printingFactory() = std::move(chosen);
 }
 
 std::unique_ptr<ViewerPrinting> makeviewerprinting()
 {
-    return factory() ? factory()() : nullptr;
+    return printingFactory() ? printingFactory()() : nullptr;
 }
 
 } // namespace qv
