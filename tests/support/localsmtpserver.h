@@ -2,15 +2,18 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <atomic>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 // A small SMTP server on 127.0.0.1 for tests, on a thread of its own so that a client may block
-// the test's thread. It keeps every message it accepts (envelope and data, dot-stuffing undone)
-// and can misbehave in the ways a real relay does.
+// the test's thread (a QThread: its TLS sockets need the thread's event dispatcher). It keeps every
+// message it accepts (envelope and data, dot-stuffing undone) and can misbehave in the ways a real
+// relay does.
 class LocalSmtpServer
 {
 public:
@@ -22,12 +25,20 @@ public:
         stallindata,  // the message is read but never answered
     };
 
+    enum class Tls
+    {
+        none,
+        starttls, // offered in the EHLO reply; the session upgrades on STARTTLS
+        implicit, // TLS from the first byte
+    };
+
     struct Message
     {
         QString from;
         QStringList recipients;
         QByteArray data;
         QString authentication; // the decoded AUTH PLAIN response, empty without AUTH
+        bool encrypted = false; // the message came over TLS
     };
 
     explicit LocalSmtpServer(Behaviour behaviour = Behaviour::accept);
@@ -35,6 +46,8 @@ public:
     LocalSmtpServer(const LocalSmtpServer &) = delete;
     LocalSmtpServer &operator=(const LocalSmtpServer &) = delete;
 
+    // Before start: serve TLS with this certificate and key (PEM files).
+    bool usetls(Tls tls, const QString &certificatefile, const QString &keyfile, QString *error);
     bool start(QString *error);
     void stop();
     int port() const { return m_port; }
@@ -50,10 +63,12 @@ private:
     void session(int client);
 
     Behaviour m_behaviour;
+    Tls m_tls = Tls::none;
+    QSslConfiguration m_tlsconfiguration;
     int m_listener = -1;
     int m_port = 0;
     std::atomic_bool m_stop{false};
-    std::thread m_thread;
+    std::unique_ptr<QThread> m_thread;
     mutable std::mutex m_mutex;
     QList<Message> m_messages;
     QStringList m_commands;

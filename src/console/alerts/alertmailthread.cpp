@@ -93,9 +93,10 @@ void TAlertMailThread::run()
     message.attachments = copyattachments(body.lines, copies);
     message.bodylines = std::move(body.lines);
 
+    TSmtpSecurity security = smtpsecurity(s);
+    security.cafile = m_job.cafile;
     const TSmtpResult result = sendsmtp(
-        message, smtpsecurity(s), m_job.timeouts, [this](const QString &line) { log(line); },
-        m_abort);
+        message, security, m_job.timeouts, [this](const QString &line) { log(line); }, m_abort);
     for (const QString &copy : copies)
         QFile::remove(copy);
     switch (result.outcome) {

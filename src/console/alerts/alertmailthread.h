@@ -20,6 +20,7 @@ struct TAlertMailJob
     // the mail still goes out and the next one can start.
     int queryTimeoutSeconds = 120;
     TSmtpTimeouts timeouts;
+    QString cafile; // the roots a TLS server must chain to; empty trusts the system's store
     ResolvePool resolvepool;
     TCellLinks links;
 };

@@ -3,6 +3,7 @@
 #include "console/alerts/alertmailcheck.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSysInfo>
 #include <QUrl>
 #include <algorithm>
@@ -237,6 +238,10 @@ TSmtpResult sendsmtp(const TSmtpMessage &message, const TSmtpSecurity &security,
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(timeouts.stallSeconds));
     if (security.tls == TSmtpSecurity::Tls::starttls)
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    // Peer and name verification stay as curl has them, on; only the trusted roots may change.
+    const QByteArray cafile = QFile::encodeName(security.cafile);
+    if (!security.cafile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, cafile.constData());
     const QByteArray user = security.user.toUtf8();
     const QByteArray password = security.password.toUtf8();
     if (!security.user.isEmpty()) {

@@ -39,6 +39,9 @@ struct TSmtpSecurity
     Tls tls = Tls::none;
     QString user; // SMTP AUTH when not empty
     QString password;
+    // The certificates (PEM) that a TLS server's chain must lead to; empty trusts the system's
+    // store. The server is always verified, its name included.
+    QString cafile;
 };
 
 struct TSmtpTimeouts

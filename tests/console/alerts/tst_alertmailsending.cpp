@@ -1,4 +1,5 @@
 #include "console/alerts/alertmail.h"
+#include "support/localcertificate.h"
 #include "support/localsmtpserver.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@ private slots:
     void refusedSenderEndsTheMail();
     void loggingOffLeavesOnlyTheError();
     void unresolvableServer();
+    void tlsSessionFromTheSettings_data();
+    void tlsSessionFromTheSettings();
     void attachmentsAreCopiedAndRemoved();
     void largeAttachmentTravelsWhole();
     void testCommandRefusals_data();
@@ -178,6 +181,55 @@ void TestAlertMailSending::unresolvableServer()
     QVERIFY(waitForEnd());
     QCOMPARE(m_log.mid(m_log.size() - 2),
              (QStringList{u"Error: Connection failed"_s, u"Error: Mail could not be sent!"_s}));
+}
+
+void TestAlertMailSending::tlsSessionFromTheSettings_data()
+{
+    QTest::addColumn<int>("security"); // SMTPSecurity
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("STARTTLS") << 1 << true;
+    QTest::newRow("implicit TLS") << 2 << true;
+    QTest::newRow("STARTTLS, untrusted server") << 1 << false;
+    QTest::newRow("implicit TLS, untrusted server") << 2 << false;
+}
+
+void TestAlertMailSending::tlsSessionFromTheSettings()
+{
+    QFETCH(int, security);
+    QFETCH(bool, trusted);
+    LocalCertificate local;
+    LocalCertificate stranger;
+    QString error;
+    QVERIFY2(local.make(m_dir.path(), u"local"_s, {u"IP:127.0.0.1"_s}, &error), qPrintable(error));
+    QVERIFY2(stranger.make(m_dir.path(), u"stranger"_s, {u"IP:127.0.0.1"_s}, &error),
+             qPrintable(error));
+    LocalSmtpServer server;
+    const auto tls =
+        security == 1 ? LocalSmtpServer::Tls::starttls : LocalSmtpServer::Tls::implicit;
+    QVERIFY2(server.usetls(tls, local.certificatefile, local.keyfile, &error), qPrintable(error));
+    QVERIFY2(server.start(&error), qPrintable(error));
+    m_settings.SMTPSecurity = security;
+    m_settings.SMTPUser = u"ids"_s;
+    m_settings.SMTPPass = u"s3cret-Pa55"_s;
+    makeMail(server.address());
+    m_mail->jobtemplate().cafile = trusted ? local.certificatefile : stranger.certificatefile;
+    m_mail->markmailpending();
+    m_mail->mailtimersend();
+    QVERIFY(waitForEnd());
+    QVERIFY(!m_mail->mailpending());
+    QVERIFY(!m_log.join(u'\n').contains(u"s3cret-Pa55"_s));
+    if (trusted) {
+        QCOMPARE(m_log.last(), u"-- AlertMail session finished --"_s);
+        QCOMPARE(server.messages().size(), 1);
+        QVERIFY(server.messages().at(0).encrypted);
+        QCOMPARE(server.messages().at(0).authentication, u" ids s3cret-Pa55"_s);
+    } else {
+        QCOMPARE(m_log.last(), u"Error: Mail could not be sent!"_s);
+        const QString failure = m_log.at(m_log.size() - 2);
+        QVERIFY2(failure.startsWith(u"AlertMail error: "_s) && failure.contains(u"certificate"_s),
+                 qPrintable(failure));
+        QVERIFY(server.messages().isEmpty());
+    }
 }
 
 void TestAlertMailSending::attachmentsAreCopiedAndRemoved()
