@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -154,20 +155,26 @@ int main(int argc, char *argv[])
     settings.Logview = 2;
     settings.alertfilename = QStringLiteral("alert.xml");
     const double xmlCat = catMs(xml);
-    clock.restart();
-    form.updateviewClick();
-    form.grab();
-    const double xmlColdMs = clock.nsecsElapsed() / 1e6;
-    // Processor time is the steadier figure on a busy machine.
-    const double cpuStart = qv::bench::processCpuMs();
-    form.updateviewClick();
-    form.grab();
-    const double xmlCpuMs = qv::bench::processCpuMs() - cpuStart;
-    // Later views reuse the memory the first one took from the system.
-    const double xmlMs = qv::bench::medianMs(3, [&form] {
+    // The table is made on a thread of its own: a view is done when the window shows it.
+    const auto viewxml = [&form] {
+        QEventLoop shown;
+        QObject::connect(&form, &qv::TForm4::xmlshown, &shown, &QEventLoop::quit);
         form.updateviewClick();
+        shown.exec();
         form.grab();
-    });
+    };
+    clock.restart();
+    viewxml();
+    const double xmlColdMs = clock.nsecsElapsed() / 1e6;
+    // Processor time (of every thread) is the steadier figure on a busy machine.
+    const double cpuStart = qv::bench::processCpuMs();
+    const double uiStart = qv::bench::threadCpuMs();
+    viewxml();
+    const double xmlCpuMs = qv::bench::processCpuMs() - cpuStart;
+    // What of it the window's own thread spent: the time it could not answer.
+    const double xmlUiMs = qv::bench::threadCpuMs() - uiStart;
+    // Later views reuse the memory the first one took from the system.
+    const double xmlMs = qv::bench::medianMs(3, viewxml);
     const int rows = form.xmlfilter()->rowCount();
     auto *fields = form.findChild<QComboBox *>(QStringLiteral("fieldbox"));
     fields->setCurrentText(QStringLiteral("Source"));
@@ -187,10 +194,12 @@ int main(int argc, char *argv[])
     std::printf("bench_alertviewer: search from the top to the only hit at the end %.0f ms "
                 "(target 500 ms); peak memory after it %.0f MB (the mapped log's pages read)\n",
                 searchMs, afterSearch);
-    std::printf("bench_alertviewer: XML log %.0f MB, %d alerts: shown in %.0f ms (median of 3; "
-                "first view %.0f ms; %.0f ms CPU; target 2000 ms); cat %.0f ms; ratio %.1fx; "
-                "filter to %d rows %.0f ms; peak memory %.0f MB\n",
-                xmlMb, rows, xmlMs, xmlColdMs, xmlCpuMs, xmlCat, xmlMs / std::max(xmlCat, 0.1),
-                filtered, filterMs, afterXml);
+    std::printf(
+        "bench_alertviewer: XML log %.0f MB, %d alerts: shown in %.0f ms (median of 3; "
+        "first view %.0f ms; %.0f ms CPU, %.0f ms of it on the window's thread; target 2000 "
+        "ms); cat %.0f ms; ratio %.1fx; "
+        "filter to %d rows %.0f ms; peak memory %.0f MB\n",
+        xmlMb, rows, xmlMs, xmlColdMs, xmlCpuMs, xmlUiMs, xmlCat, xmlMs / std::max(xmlCat, 0.1),
+        filtered, filterMs, afterXml);
     return atEnd && found && rows == XmlAlerts && filtered > 0 ? 0 : 1;
 }

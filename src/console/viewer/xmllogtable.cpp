@@ -4,15 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlreader.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 #include <memory>
+#include <mutex>
 
 namespace qv {
 
@@ -77,14 +78,18 @@ struct PrefsFree
 {
     void operator()(xsltSecurityPrefs *prefs) const { xsltFreeSecurityPrefs(prefs); }
 };
-struct ReaderFree
+struct ParserFree
 {
-    void operator()(xmlTextReader *reader) const { xmlFreeTextReader(reader); }
+    void operator()(xmlParserCtxt *parser) const { xmlFreeParserCtxt(parser); }
 };
 using Doc = std::unique_ptr<xmlDoc, DocFree>;
 
-// How many elements below the log's root one part of the transformation takes.
-constexpr int chunkElements = 1000;
+// How many elements below the log's root one part of the transformation takes: few enough that
+// a part's tree stays in the processor's cache while it is built, transformed and freed (a part
+// of 1,000 alerts took three times as long).
+constexpr int chunkElements = 100;
+// How much of the log the parser is given at a time.
+constexpr qint64 readSize = 256 * 1024;
 
 bool declaresEntities(const xmlDoc *doc)
 {
@@ -136,14 +141,12 @@ QStringList splitfields(QByteArrayView line, qsizetype limit)
     return fields;
 }
 
-// The transformation's text: the column names on the first line, a row on every further line,
-// fields separated by tabs. A row with fewer fields has empty values; fields beyond the named
-// columns have no column and are left out.
-XmlLogTable tableOf(QByteArrayView text)
+// One part's text: the column names on its first line (the first part's names stand), a row
+// on every further line, fields separated by tabs. A row with fewer fields has empty values;
+// fields beyond the named columns have no column and are left out.
+void appendrows(XmlLogTable &table, QByteArrayView text, bool header)
 {
-    XmlLogTable table;
     qsizetype at = 0;
-    bool header = true;
     while (at < text.size()) {
         qsizetype end = text.indexOf('\n', at);
         if (end < 0)
@@ -152,7 +155,8 @@ XmlLogTable tableOf(QByteArrayView text)
         at = end + 1;
         if (header) {
             header = false;
-            table.columns = splitfields(line, -1);
+            if (table.columns.isEmpty())
+                table.columns = splitfields(line, -1);
             continue;
         }
         if (line.isEmpty())
@@ -161,7 +165,85 @@ XmlLogTable tableOf(QByteArrayView text)
         row.resize(table.columns.size());
         table.rows.append(std::move(row));
     }
-    return table;
+}
+
+// The log is parsed as a stream into one document that never holds more than the root and
+// chunkElements elements below it: each time that many are complete they are transformed where
+// they are and freed. No element is copied, and memory stays that of one part, not of a tree of
+// the whole log, which costs many times the file.
+struct Stream
+{
+    xsltStylesheet *style = nullptr;
+    xsltSecurityPrefs *prefs = nullptr;
+    const std::atomic_bool *cancel = nullptr;
+    XmlLogTable *table = nullptr;
+    startElementNsSAX2Func startElement = nullptr;
+    endElementNsSAX2Func endElement = nullptr;
+    bool header = true;
+    int inPart = 0;
+    // Why the stream was stopped before its end.
+    QString error;
+
+    bool transform(xmlDoc *doc);
+    void stop(xmlParserCtxt *parser, const QString &why)
+    {
+        error = why;
+        xmlStopParser(parser);
+    }
+};
+
+bool Stream::transform(xmlDoc *doc)
+{
+    std::unique_ptr<xsltTransformContext, ContextFree> context(xsltNewTransformContext(style, doc));
+    if (!context || xsltSetCtxtSecurityPrefs(prefs, context.get()) != 0)
+        return false;
+    Doc result(xsltApplyStylesheetUser(style, doc, nullptr, nullptr, nullptr, context.get()));
+    xmlChar *out = nullptr;
+    int length = 0;
+    if (!result || context->state != XSLT_STATE_OK ||
+        xsltSaveResultToString(&out, &length, result.get(), style) != 0)
+        return false;
+    // Every part names the columns again.
+    appendrows(*table, QByteArrayView(reinterpret_cast<const char *>(out), length), true);
+    xmlFree(out);
+    header = false;
+    inPart = 0;
+    xmlNode *root = xmlDocGetRootElement(doc);
+    xmlFreeNodeList(root->children);
+    root->children = nullptr;
+    root->last = nullptr;
+    return true;
+}
+
+void startElement(void *context, const xmlChar *localname, const xmlChar *prefix,
+                  const xmlChar *uri, int namespaceCount, const xmlChar **namespaces,
+                  int attributeCount, int defaultedCount, const xmlChar **attributes)
+{
+    auto *parser = static_cast<xmlParserCtxt *>(context);
+    auto *stream = static_cast<Stream *>(parser->_private);
+    // The document type, if any, has been read before the root element.
+    if (parser->nodeNr == 0 && parser->myDoc && declaresEntities(parser->myDoc)) {
+        stream->stop(parser, QStringLiteral("The XML log declares entities, which are not read"));
+        return;
+    }
+    stream->startElement(context, localname, prefix, uri, namespaceCount, namespaces,
+                         attributeCount, defaultedCount, attributes);
+}
+
+void endElement(void *context, const xmlChar *localname, const xmlChar *prefix, const xmlChar *uri)
+{
+    auto *parser = static_cast<xmlParserCtxt *>(context);
+    auto *stream = static_cast<Stream *>(parser->_private);
+    stream->endElement(context, localname, prefix, uri);
+    // Only the root is still open: an element below it is complete.
+    if (parser->nodeNr != 1)
+        return;
+    if (stream->cancel && stream->cancel->load(std::memory_order_relaxed)) {
+        stream->stop(parser, QStringLiteral("The load of the XML log was cancelled"));
+        return;
+    }
+    if (++stream->inPart == chunkElements && !stream->transform(parser->myDoc))
+        stream->stop(parser, QStringLiteral("The transformation of the XML log failed"));
 }
 
 } // namespace
@@ -178,13 +260,29 @@ QString xmlstylesheetpath(const QString &programFolder)
                                   QStringLiteral("quorvane/") + name);
 }
 
-XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath)
+XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath,
+                      const std::atomic_bool *cancel)
 {
+    QFile file(xmlPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        XmlLogLoad load;
+        load.error = QStringLiteral("The XML log: ") + file.errorString();
+        return load;
+    }
+    return loadxmllog(stylesheetPath, file, cancel);
+}
+
+XmlLogLoad loadxmllog(const QString &stylesheetPath, QIODevice &log, const std::atomic_bool *cancel)
+{
+    // The error handlers and the entity loader are the libraries' globals: one load at a time.
+    static std::mutex oneAtATime;
+    const std::lock_guard<std::mutex> lock(oneAtATime);
     XmlLogLoad load;
     QString messages;
     ParserGuard guard(&messages);
     const auto fail = [&load, &messages](const QString &error) {
         load.error = error;
+        load.table = {};
         if (!messages.trimmed().isEmpty())
             load.error += QStringLiteral(" (") + messages.trimmed().section(u'\n', 0, 0) +
                           QStringLiteral(")");
@@ -200,13 +298,8 @@ XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath)
         return fail(QStringLiteral("The transformation file is not a stylesheet"));
     styleDoc.release(); // the stylesheet owns it now
 
-    QFile file(xmlPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The XML log: ") + file.errorString());
-    if (file.size() > INT_MAX)
+    if (log.size() > INT_MAX)
         return fail(QStringLiteral("The XML log is larger than 2 GB"));
-    const QByteArray bytes = file.readAll();
-    file.close();
 
     std::unique_ptr<xsltSecurityPrefs, PrefsFree> prefs(xsltNewSecurityPrefs());
     for (xsltSecurityOption option :
@@ -214,88 +307,45 @@ XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath)
           XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
         xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
 
-    // The log is read as a stream and transformed a part at a time: a document of the root
-    // element with the next chunkElements elements below it. Memory stays that of one part,
-    // not of a tree of the whole log, which costs many times the file.
-    std::unique_ptr<xmlTextReader, ReaderFree> reader(
-        xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, logOptions));
-    if (!reader)
-        return fail(QStringLiteral("The XML log cannot be read"));
-    QByteArray text;
-    bool header = true;
-    Doc part;
-    // The root element without its content, the frame of every part.
-    Doc frame;
-    xmlNode *rootCopy = nullptr;
-    int inPart = 0;
-    const auto flush = [&]() -> bool {
-        if (!part)
-            return true;
-        std::unique_ptr<xsltTransformContext, ContextFree> context(
-            xsltNewTransformContext(style.get(), part.get()));
-        if (!context || xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0)
-            return false;
-        Doc result(xsltApplyStylesheetUser(style.get(), part.get(), nullptr, nullptr, nullptr,
-                                           context.get()));
-        xmlChar *out = nullptr;
-        int length = 0;
-        if (!result || context->state != XSLT_STATE_OK ||
-            xsltSaveResultToString(&out, &length, result.get(), style.get()) != 0)
-            return false;
-        QByteArrayView produced(reinterpret_cast<const char *>(out), length);
-        if (!header) {
-            // Every part names the columns again; the first part's names stand.
-            const qsizetype end = produced.indexOf('\n');
-            produced = end < 0 ? QByteArrayView() : produced.sliced(end + 1);
-        }
-        header = false;
-        text += produced;
-        xmlFree(out);
-        part.reset();
-        inPart = 0;
-        return true;
-    };
-    const auto startPart = [&] {
-        part.reset(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
-        xmlDocSetRootElement(part.get(), xmlDocCopyNode(rootCopy, part.get(), 2));
-    };
+    Stream stream;
+    stream.style = style.get();
+    stream.prefs = prefs.get();
+    stream.cancel = cancel;
+    stream.table = &load.table;
+    xmlSAXHandler sax{};
+    xmlSAXVersion(&sax, 2);
+    stream.startElement = sax.startElementNs;
+    stream.endElement = sax.endElementNs;
+    sax.startElementNs = startElement;
+    sax.endElementNs = endElement;
 
-    int status = xmlTextReaderRead(reader.get());
-    while (status == 1) {
-        const int depth = xmlTextReaderDepth(reader.get());
-        if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT && depth <= 1) {
-            if (depth == 0) {
-                // The document type, if any, has been read before the root element.
-                if (declaresEntities(xmlTextReaderCurrentDoc(reader.get())))
-                    return fail(
-                        QStringLiteral("The XML log declares entities, which are not read"));
-                frame.reset(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
-                rootCopy = xmlDocCopyNode(xmlTextReaderCurrentNode(reader.get()), frame.get(), 2);
-                xmlDocSetRootElement(frame.get(), rootCopy);
-            } else {
-                xmlNode *element = xmlTextReaderExpand(reader.get());
-                if (!element)
-                    break;
-                if (!part)
-                    startPart();
-                xmlAddChild(xmlDocGetRootElement(part.get()),
-                            xmlDocCopyNode(element, part.get(), 1));
-                if (++inPart == chunkElements && !flush())
-                    return fail(QStringLiteral("The transformation of the XML log failed"));
-                status = xmlTextReaderNext(reader.get());
-                continue;
-            }
-        }
-        status = xmlTextReaderRead(reader.get());
+    // The first bytes tell the parser the encoding.
+    char head[4];
+    const qint64 headSize = log.read(head, sizeof head);
+    std::unique_ptr<xmlParserCtxt, ParserFree> parser(
+        xmlCreatePushParserCtxt(&sax, nullptr, head, int(std::max<qint64>(headSize, 0)), nullptr));
+    if (!parser || headSize < 0)
+        return fail(QStringLiteral("The XML log cannot be read"));
+    xmlCtxtUseOptions(parser.get(), logOptions);
+    parser->_private = &stream;
+    QByteArray buffer(readSize, Qt::Uninitialized);
+    qint64 got = 0;
+    while ((got = log.read(buffer.data(), buffer.size())) > 0) {
+        if (xmlParseChunk(parser.get(), buffer.constData(), int(got), 0) != 0)
+            break;
     }
-    if (status != 0 || !rootCopy)
+    if (got < 0)
+        return fail(QStringLiteral("The XML log: ") + log.errorString());
+    xmlParseChunk(parser.get(), nullptr, 0, 1);
+    const Doc doc(parser->myDoc);
+    parser->myDoc = nullptr;
+    if (!stream.error.isEmpty())
+        return fail(stream.error);
+    if (!parser->wellFormed || !doc || !xmlDocGetRootElement(doc.get()))
         return fail(QStringLiteral("The XML log is not well-formed XML"));
     // An empty log still gets its column names; the last part gets its rows.
-    if ((inPart > 0 || header) && !part)
-        startPart();
-    if (!flush())
+    if ((stream.inPart > 0 || stream.header) && !stream.transform(doc.get()))
         return fail(QStringLiteral("The transformation of the XML log failed"));
-    load.table = tableOf(text);
     load.ok = true;
     return load;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 namespace qv {
 
@@ -32,7 +34,11 @@ QString xmlstylesheetpath(const QString &programFolder);
 // Neither file is trusted: nothing is fetched from the network, no external entity or DTD is
 // loaded, a document that declares entities is refused (entity expansion, local or external, is
 // how XML is turned against its reader), and the transformation may neither read nor write files
-// nor reach the network.
-XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath);
+// nor reach the network. The log is read from where the device stands to its end; when cancel is
+// set while it is read, the load stops early and fails.
+XmlLogLoad loadxmllog(const QString &stylesheetPath, const QString &xmlPath,
+                      const std::atomic_bool *cancel = nullptr);
+XmlLogLoad loadxmllog(const QString &stylesheetPath, QIODevice &log,
+                      const std::atomic_bool *cancel = nullptr);
 
 } // namespace qv

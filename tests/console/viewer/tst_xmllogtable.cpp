@@ -21,6 +21,8 @@ private slots:
     void externalEntitiesAreNeverFetched();
     void transformationMayNotReadFiles();
     void rowsFollowTheNamedColumns();
+    void longLogKeepsEveryRowInOrder();
+    void cancelledLoadStops();
     void filterIsAPrefixWithoutCase_data();
     void filterIsAPrefixWithoutCase();
 
@@ -156,6 +158,40 @@ void TestXmlLogTable::rowsFollowTheNamedColumns()
     QCOMPARE(load.table.rows[0], (QStringList{u"1"_qs, QString()}));
     QCOMPARE(load.table.rows[1], (QStringList{u"2"_qs, u"3"_qs}));
     QCOMPARE(load.table.rows[2], (QStringList{QString::fromUtf8("\xc3\xa4"), QString()}));
+}
+
+void TestXmlLogTable::longLogKeepsEveryRowInOrder()
+{
+    // The log is transformed a part at a time: rows on both sides of every part's border, with
+    // comments and text between the alerts, nested elements of the same name and an alert that
+    // is the root's last child.
+    QByteArray log =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE snort-message-version-0.2>\n<file a=\"1\">";
+    constexpr int alerts = 2345;
+    for (int alert = 0; alert < alerts; ++alert) {
+        log += "<event><signature id=\"" + QByteArray::number(alert) +
+               "\">s<event/></signature></event>";
+        log += alert % 7 ? "\n" : "<!-- c -->text\n";
+    }
+    log += "</file>";
+    const XmlLogLoad load = loadxmllog(stylesheet(), write(u"log.xml"_qs, log));
+    QVERIFY2(load.ok, qPrintable(load.error));
+    QCOMPARE(load.table.columns.size(), 10);
+    QCOMPARE(load.table.rows.size(), alerts);
+    for (int alert = 0; alert < alerts; ++alert)
+        QCOMPARE(load.table.rows[alert][2], QString::number(alert));
+}
+
+void TestXmlLogTable::cancelledLoadStops()
+{
+    QByteArray log = "<file>";
+    for (int alert = 0; alert < 1000; ++alert)
+        log += "<event><signature id=\"1\">s</signature></event>";
+    log += "</file>";
+    const std::atomic_bool cancel = true;
+    const XmlLogLoad load = loadxmllog(stylesheet(), write(u"log.xml"_qs, log), &cancel);
+    QVERIFY(!load.ok);
+    QVERIFY(load.table.rows.isEmpty());
 }
 
 void TestXmlLogTable::filterIsAPrefixWithoutCase_data()

@@ -13,6 +13,7 @@
 #include "console/viewer/ui/viewerbrowser.h"
 #include "console/viewer/ui/viewerprinting.h"
 #include "console/viewer/workingcopy.h"
+#include "console/viewer/xmllogloader.h"
 #include "console/viewer/xmllogmodel.h"
 
 #include <QApplication>
@@ -163,6 +164,8 @@ QWidget *TForm4::buildxmlpage()
     m_xmlmodel = new XmlLogModel(this);
     m_xmlfilter = new XmlLogFilter(this);
     m_xmlfilter->setSourceModel(m_xmlmodel);
+    m_xmlloader = new XmlLogLoader(this);
+    connect(m_xmlloader, &XmlLogLoader::loaded, this, &TForm4::showxml);
     m_xmlgrid = new QTableView(page);
     m_xmlgrid->setObjectName(QStringLiteral("xmlgrid"));
     m_xmlgrid->setModel(m_xmlfilter);
@@ -385,6 +388,8 @@ void TForm4::resetview()
 
 void TForm4::updateviewClick()
 {
+    // What a running XML load would show is no longer asked for.
+    stopxml();
     resetview();
     m_printbutton->setEnabled(m_printing && activepage() != LogPage::Xml);
     const UpdateKind kind = planupdate(*m_settings);
@@ -433,13 +438,30 @@ void TForm4::loadxml(const QString &workingCopy)
     const QString stylesheet = xmlstylesheetpath(m_programFolder);
     if (stylesheet.isEmpty() || !QFileInfo::exists(workingCopy))
         return;
-    XmlLogLoad load = loadxmllog(stylesheet, workingCopy);
-    if (!load.ok) {
-        MessageBox::warning(this, QStringLiteral("XML log couldn\u00B4t be loaded: ") + load.error);
+    // The table is made on a thread of its own: a large log keeps the window responsive.
+    setCursor(Qt::BusyCursor);
+    m_xmlloader->start(stylesheet, workingCopy);
+}
+
+void TForm4::stopxml()
+{
+    if (!m_xmlloader->running())
+        return;
+    m_xmlloader->cancel();
+    unsetCursor();
+}
+
+void TForm4::showxml(const XmlLogLoad &loaded)
+{
+    unsetCursor();
+    if (!loaded.ok) {
+        MessageBox::warning(this,
+                            QStringLiteral("XML log couldn\u00B4t be loaded: ") + loaded.error);
+        emit xmlshown();
         return;
     }
     m_xmlfilter->clearfilter();
-    m_xmlmodel->settable(std::move(load.table));
+    m_xmlmodel->settable(loaded.table);
     // Columns as wide as their first rows need: measuring all 100,000 rows would cost seconds.
     const QFontMetrics metrics = m_xmlgrid->fontMetrics();
     const XmlLogTable &table = m_xmlmodel->table();
@@ -453,6 +475,7 @@ void TForm4::loadxml(const QString &workingCopy)
     m_fieldbox->clear();
     m_fieldbox->addItems(m_xmlmodel->table().columns);
     m_fieldbox->setCurrentIndex(-1);
+    emit xmlshown();
 }
 
 void TForm4::printalertlog()
@@ -603,6 +626,7 @@ QMenu *TForm4::alertmenu(qint64 position)
 
 void TForm4::closeEvent(QCloseEvent *event)
 {
+    stopxml();
     // A hidden page must not keep loading or playing.
     navigate(QUrl(QStringLiteral("about:blank")));
     if (m_hooks.logclosed)

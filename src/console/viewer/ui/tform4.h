@@ -23,7 +23,9 @@ class LogPages;
 class ViewerBrowser;
 class ViewerPrinting;
 class XmlLogFilter;
+class XmlLogLoader;
 class XmlLogModel;
+struct XmlLogLoad;
 
 // The alert log viewer, the console's second window: the alert log as text ("File log"), Snort's
 // XML log as a table ("XML log") or a web page ("HTML/Web log"), with text search, the field
@@ -93,6 +95,10 @@ public slots:
     // The main window's folder and home pages: this window on its web page at that address.
     void showwebpage(const QString &address);
 
+signals:
+    // The XML log's load ended: its table or its error is shown.
+    void xmlshown();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -107,6 +113,8 @@ private:
     void navigate(const QUrl &address);
     void loadtext(const QString &workingCopy);
     void loadxml(const QString &workingCopy);
+    void stopxml();
+    void showxml(const XmlLogLoad &loaded);
     void showsystemlog();
     QString alertlogfile() const;
 
@@ -126,6 +134,7 @@ private:
     QTableView *m_xmlgrid = nullptr;
     XmlLogModel *m_xmlmodel = nullptr;
     XmlLogFilter *m_xmlfilter = nullptr;
+    XmlLogLoader *m_xmlloader = nullptr;
     QLineEdit *m_xmlsearchedit = nullptr;
     QComboBox *m_fieldbox = nullptr;
     QLineEdit *m_webpanaddress = nullptr;

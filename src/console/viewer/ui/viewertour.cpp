@@ -9,10 +9,12 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace qv {
 
@@ -159,7 +161,15 @@ bool ViewerTour::run(QString *error)
 
     settings.Logview = 2;
     settings.alertfilename = QStringLiteral("alert.xml");
-    form.changetoviewlog();
+    {
+        // The table is made on a thread: the picture waits for it (without a stylesheet no
+        // load starts, hence the limit).
+        QEventLoop shown;
+        QObject::connect(&form, &TForm4::xmlshown, &shown, &QEventLoop::quit);
+        QTimer::singleShot(30000, &shown, &QEventLoop::quit);
+        form.changetoviewlog();
+        shown.exec();
+    }
     form.showNormal();
     if (auto *fields = form.findChild<QComboBox *>(QStringLiteral("fieldbox")))
         fields->setCurrentText(QStringLiteral("Source"));

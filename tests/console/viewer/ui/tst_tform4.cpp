@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -71,6 +73,7 @@ private slots:
     void whoisResolvesNamesFirst();
     void xmlPageFiltersByField();
     void xmlPageWithoutTransformationOrWithBrokenLog();
+    void xmlLoadLeavesTheWindowResponsive();
     void externalViewerStartsWithoutShell();
     void systemLogInsteadOfTheEventViewer();
     void webPageOfAReportFile();
@@ -83,6 +86,8 @@ private:
     template <typename T> T *child(const QString &name);
     QStringList messages();
     void view();
+    // Waits until the XML page shows what its load made.
+    void waitForXml();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     TConsoleSettings m_settings;
@@ -173,6 +178,13 @@ void TestTForm4::cleanup()
 void TestTForm4::view()
 {
     m_form->changetoviewlog();
+}
+
+void TestTForm4::waitForXml()
+{
+    QSignalSpy shown(m_form.get(), &TForm4::xmlshown);
+    if (!shown.wait(60000))
+        qFatal("the XML log was never shown");
 }
 
 void TestTForm4::notAppliedShowsNothing()
@@ -380,6 +392,7 @@ void TestTForm4::xmlPageFiltersByField()
     QVERIFY(sample.open(QIODevice::ReadOnly));
     write(u"logs/alert"_qs, sample.readAll());
     view();
+    waitForXml();
     LogPages *pages = m_form->logpages();
     QCOMPARE(pages->currentWidget()->objectName(), u"TabSheet2"_qs);
     QVERIFY(!pages->isTabVisible(0) && pages->isTabVisible(1) && pages->isTabVisible(2));
@@ -425,12 +438,60 @@ void TestTForm4::xmlPageWithoutTransformationOrWithBrokenLog()
     QFile::copy(QStringLiteral(QV_DATA_DIR "/xmlparse.ids"),
                 m_dir->filePath(u"program/xmlparse.ids"_qs));
     child<QToolButton>(u"updatebutton"_qs)->click();
+    waitForXml();
     const QStringList shown = messages();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith(u"XML log couldn\u00B4t be loaded: The XML log is not "_qs),
              qPrintable(shown[0]));
     QVERIFY(!child<QTableView>(u"xmlgrid"_qs)->isVisible());
     QVERIFY(!QFile::exists(m_dir->filePath(u"program/quorvane.ids"_qs)));
+}
+
+void TestTForm4::xmlLoadLeavesTheWindowResponsive()
+{
+    m_settings.Logview = 2;
+    QFile::copy(QStringLiteral(QV_DATA_DIR "/xmlparse.ids"),
+                m_dir->filePath(u"program/xmlparse.ids"_qs));
+    constexpr int alerts = 20000;
+    QByteArray big = "<file>";
+    for (int alert = 0; alert < alerts; ++alert)
+        big += "<event><signature id=\"" + QByteArray::number(alert) +
+               "\">x</signature><packet><iphdr saddr=\"10.0.0.1\"/></packet></event>\n";
+    big += "</file>";
+    write(u"logs/alert"_qs, big);
+    view();
+    // The update returned before the table was made: the window answers events meanwhile, and
+    // every row it is shown arrives at once.
+    QVERIFY(QFile::exists(m_dir->filePath(u"program/xmlparse.ids"_qs)));
+    QVERIFY(!QFile::exists(m_dir->filePath(u"program/quorvane.ids"_qs)));
+    QCOMPARE(m_form->cursor().shape(), Qt::BusyCursor);
+    QAbstractItemModel *grid = child<QTableView>(u"xmlgrid"_qs)->model();
+    QCOMPARE(grid->rowCount(), 0);
+    QSet<int> seen;
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        ++ticks;
+        seen << grid->rowCount();
+    });
+    tick.start(0);
+    waitForXml();
+    tick.stop();
+    QVERIFY(ticks > 0);
+    seen << grid->rowCount();
+    QCOMPARE(seen, (QSet<int>{0, alerts}));
+    QCOMPARE(grid->index(alerts - 1, 2).data().toString(), QString::number(alerts - 1));
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+
+    // A second update while the first still loads: only the second one's table is shown.
+    child<QToolButton>(u"updatebutton"_qs)->click();
+    write(u"logs/alert"_qs, "<file><event><signature id=\"7\">y</signature></event></file>");
+    child<QToolButton>(u"updatebutton"_qs)->click();
+    waitForXml();
+    QCOMPARE(grid->rowCount(), 1);
+    QTest::qWait(300);
+    QCOMPARE(grid->rowCount(), 1);
+    QVERIFY(messages().isEmpty());
 }
 
 void TestTForm4::externalViewerStartsWithoutShell()
