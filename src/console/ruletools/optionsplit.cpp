@@ -4,23 +4,39 @@ namespace qv {
 
 namespace {
 
+bool isasciiblank(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
 TOptionText makeoption(QStringView text, const TOptionSpan &span)
 {
     TOptionText option;
     option.start = span.start;
     option.end = span.end;
-    option.text = text.mid(span.start, span.stop - span.start).trimmed().toString();
+    option.text = asciitrimmed(text.mid(span.start, span.stop - span.start)).toString();
     const qsizetype colon = option.text.indexOf(u':');
     if (colon < 0) {
         option.name = option.text.toLower();
     } else {
-        option.name = option.text.left(colon).trimmed().toLower();
-        option.value = option.text.mid(colon + 1).trimmed();
+        option.name = asciitrimmed(option.text.left(colon)).toString().toLower();
+        option.value = asciitrimmed(option.text.mid(colon + 1)).toString();
     }
     return option;
 }
 
 } // namespace
+
+QStringView asciitrimmed(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype stop = text.size();
+    while (start < stop && isasciiblank(text.at(start)))
+        ++start;
+    while (stop > start && isasciiblank(text.at(stop - 1)))
+        --stop;
+    return text.mid(start, stop - start);
+}
 
 QVarLengthArray<TOptionSpan, 32> optionspans(QStringView text)
 {
@@ -38,16 +54,16 @@ QVarLengthArray<TOptionSpan, 32> optionspans(QStringView text)
         } else if (c == u'"') {
             quoted = true;
         } else if (c == u';') {
-            if (!text.mid(start, i - start).trimmed().isEmpty())
+            if (!asciitrimmed(text.mid(start, i - start)).isEmpty())
                 spans.append({start, i, i + 1});
             start = i + 1;
         }
     }
-    if (!text.mid(start).trimmed().isEmpty()) {
+    if (!asciitrimmed(text.mid(start)).isEmpty()) {
         // An unclosed quote runs to the end; its last ";" still ends the option, as it would
         // have without the quote, so that writing the option back adds no second one.
         qsizetype stop = length;
-        while (stop > start && text.at(stop - 1).isSpace())
+        while (stop > start && isasciiblank(text.at(stop - 1)))
             --stop;
         if (quoted && text.at(stop - 1) == u';')
             --stop;

@@ -36,6 +36,10 @@ QVarLengthArray<TOptionSpan, 32> optionspans(QStringView text);
 // final option, so nothing of the list is lost.
 QList<TOptionText> splitoptions(QStringView text);
 
+// The text without the ASCII blanks (space, tab, line breaks) at its ends. Snort's own reader
+// trims only these; a non-breaking space or another Unicode blank is part of the text.
+QStringView asciitrimmed(QStringView text);
+
 // "name:value" or "name", the way an option stands in a list.
 QString optiontext(const QString &name, const QString &value);
 

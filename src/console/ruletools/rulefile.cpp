@@ -55,14 +55,14 @@ bool splitmessage(const QString &optiontext, QString &msg, QString &options)
     // 50,000 rules is not split into half a million option texts on the way.
     for (const TOptionSpan &span : optionspans(optiontext)) {
         const QStringView option =
-            QStringView(optiontext).mid(span.start, span.stop - span.start).trimmed();
+            asciitrimmed(QStringView(optiontext).mid(span.start, span.stop - span.start));
         const qsizetype colon = option.indexOf(u':');
-        const QStringView name = colon < 0 ? option : option.left(colon).trimmed();
+        const QStringView name = colon < 0 ? option : asciitrimmed(option.left(colon));
         if (name.size() != 3 || name.at(0).toLower() != u'm' || name.at(1).toLower() != u's' ||
             name.at(2).toLower() != u'g')
             continue;
         // The message is written back between quotes: only a quoted text comes back the same.
-        const QStringView value = colon < 0 ? QStringView() : option.mid(colon + 1).trimmed();
+        const QStringView value = colon < 0 ? QStringView() : asciitrimmed(option.mid(colon + 1));
         if (value.size() < 2 || !value.startsWith(u'"') || !value.endsWith(u'"'))
             return false;
         bool escaped = false;
@@ -74,20 +74,20 @@ bool splitmessage(const QString &optiontext, QString &msg, QString &options)
         if (escaped)
             return false;
         msg = value.mid(1, value.size() - 2).toString();
-        options = (optiontext.left(span.start) + optiontext.mid(span.end)).trimmed();
+        options = asciitrimmed(optiontext.left(span.start) + optiontext.mid(span.end)).toString();
         return true;
     }
-    options = optiontext.trimmed();
+    options = asciitrimmed(optiontext).toString();
     return true;
 }
 
 TRuleLineKind readruleline(const QString &rawline, TRuleEntry &entry)
 {
-    const QString line = rawline.trimmed();
+    const QString line = asciitrimmed(rawline).toString();
     if (line.size() < ShortestRule || !beginslikerule(line))
         return TRuleLineKind::other;
     const bool enabled = !line.startsWith(u'#');
-    const QString text = enabled ? line : line.mid(1).trimmed();
+    const QString text = enabled ? line : asciitrimmed(QStringView(line).mid(1)).toString();
     const qsizetype open = text.indexOf(u'(');
     if (open < 0 || !text.endsWith(u')'))
         return TRuleLineKind::candidate;
@@ -117,7 +117,9 @@ TRuleLineKind readruleline(const QString &rawline, TRuleEntry &entry)
     entry.dstport = words.at(6).toString();
     QString msg;
     QString options;
-    if (!splitmessage(text.mid(open + 1, text.size() - open - 2).trimmed(), msg, options))
+    if (!splitmessage(
+            asciitrimmed(QStringView(text).mid(open + 1, text.size() - open - 2)).toString(), msg,
+            options))
         return TRuleLineKind::candidate;
     entry.msg = msg;
     entry.options = options;
@@ -153,8 +155,11 @@ bool readrulelines(const QByteArray &bytes, bool latin1, TRuleFileText &file)
     file = TRuleFileText();
     file.latin1 = latin1;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The first line tells the line ending; a file of one line without its line feed ends in
+    // its CR alone, which is written back as CR LF and must read back as the same line.
     const qsizetype firstbreak = bytes.indexOf('\n');
-    if (firstbreak > 0 && bytes.at(firstbreak - 1) == '\r')
+    const qsizetype firstend = firstbreak < 0 ? bytes.size() : firstbreak;
+    if (firstend > 0 && bytes.at(firstend - 1) == '\r')
         file.lineending = QStringLiteral("\r\n");
     const bool crlf = file.lineending.size() == 2;
 

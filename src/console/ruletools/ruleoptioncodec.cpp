@@ -2,6 +2,7 @@
 
 #include "console/ruletools/optionsplit.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -529,6 +530,15 @@ void parseoptions(const QString &text, TRuleOptions &o)
         if (iscontent(items.at(i).name))
             lastcontent = i;
     }
+    // The fields hold the last distance and within after the last content: the others stay as
+    // written and are written before the fields' values, so the same ones are taken again when
+    // the written list is read back.
+    QHash<QString, qsizetype> placement;
+    for (qsizetype i = lastcontent + 1; i < items.size(); ++i) {
+        const TOptionText &item = items.at(i);
+        if ((item.name == u"distance"_s || item.name == u"within"_s) && !item.value.isEmpty())
+            placement.insert(item.name, i);
+    }
     const QSet<qsizetype> bytechecks = bytechecksinfields(items);
     QSet<QString> seen;
     TContentMatch *row = nullptr;
@@ -587,8 +597,7 @@ void parseoptions(const QString &text, TRuleOptions &o)
             else
                 keep(item);
         } else if (name == u"distance"_s || name == u"within"_s) {
-            if (i > lastcontent && !seen.contains(name) && !raw.isEmpty()) {
-                seen.insert(name);
+            if (placement.value(name, -1) == i) {
                 applyfieldoption(name, raw, o);
             } else {
                 keep(item);

@@ -274,7 +274,8 @@ void TestAlertMailSending::largeAttachmentTravelsWhole()
     makeMail(server.address());
     m_mail->markmailpending();
     m_mail->mailtimersend();
-    QVERIFY(waitForEnd());
+    // 270 MB through Base64 and the loopback: a sanitizer build on a busy machine needs minutes.
+    QVERIFY(waitForEnd(180000));
     QCOMPARE(server.messages().size(), 1);
     const QByteArray data = server.messages().at(0).data;
     QVERIFY(data.contains("filename=\"big.log\""));
