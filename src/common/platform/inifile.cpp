@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace qv {
 
@@ -93,19 +94,22 @@ void IniFile::setText(const QByteArray &text)
                 end = "\r\n";
             }
         }
-        m_lines.append(parse(bytes, end));
+        m_lines.append(parse(bytes, end, m_lines.isEmpty()));
         pos = next;
     }
 }
 
-IniFile::Line IniFile::parse(QByteArray bytes, QByteArray end)
+IniFile::Line IniFile::parse(QByteArray bytes, QByteArray end, bool first)
 {
     Line line;
     line.bytes = std::move(bytes);
     line.end = std::move(end);
-    QString text = QString::fromUtf8(line.bytes);
-    // A byte order mark is no part of the first name.
-    if (text.startsWith(QChar(0xFEFF)))
+    // Decoded with its byte order mark, which QString::fromUtf8 would drop from any line.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(line.bytes);
+    // A byte order mark is no part of the first name; further down the file it is a character
+    // of the line like any other.
+    if (first && text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text = text.trimmed();
     if (text.isEmpty()) {
@@ -210,9 +214,9 @@ void IniFile::insertLine(qsizetype at, const QByteArray &bytes)
     if (at == 0 && !m_lines.isEmpty() && m_lines.at(0).bytes.startsWith(byteOrderMark)) {
         // The byte order mark stays at the start of the file.
         text.prepend(byteOrderMark);
-        m_lines[0] = parse(m_lines.at(0).bytes.mid(byteOrderMark.size()), m_lines.at(0).end);
+        m_lines[0] = parse(m_lines.at(0).bytes.mid(byteOrderMark.size()), m_lines.at(0).end, false);
     }
-    m_lines.insert(at, parse(text, end));
+    m_lines.insert(at, parse(text, end, at == 0));
 }
 
 bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
@@ -237,7 +241,7 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         QByteArray bytes = line.name.toUtf8() + '=' + value.toUtf8();
         if (at == 0 && line.bytes.startsWith(byteOrderMark))
             bytes.prepend(byteOrderMark);
-        line = parse(bytes, line.end);
+        line = parse(bytes, line.end, at == 0);
         return true;
     }
     qsizetype after = range->begin;
@@ -265,9 +269,11 @@ bool IniFile::removeKey(const QString &section, const QString &key)
         m_lines.last().end.clear();
     if (!bom.isEmpty()) {
         if (m_lines.isEmpty())
-            m_lines.append(parse(bom, QByteArray()));
+            m_lines.append(parse(bom, QByteArray(), true));
         else
-            m_lines[0] = parse(bom + m_lines.at(0).bytes, m_lines.at(0).end);
+            m_lines[0] = parse(bom + m_lines.at(0).bytes, m_lines.at(0).end, true);
+    } else if (at == 0 && !m_lines.isEmpty()) {
+        m_lines[0] = parse(m_lines.at(0).bytes, m_lines.at(0).end, true);
     }
     return true;
 }

@@ -66,7 +66,8 @@ private:
         qsizetype end;   // the next section line or the end of the file
     };
 
-    static Line parse(QByteArray bytes, QByteArray end);
+    // first: the file's first line, the only one a byte order mark may begin.
+    static Line parse(QByteArray bytes, QByteArray end, bool first);
     std::optional<Range> section(const QString &name) const;
     qsizetype findKey(const Range &range, const QString &key) const;
     QByteArray lineEnd() const;

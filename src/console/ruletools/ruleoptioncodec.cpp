@@ -513,6 +513,18 @@ bool rowholdscontent(const TOptionText &item, const TContentMatch &row)
     return !escaped;
 }
 
+bool hasunclosedquote(QStringView text)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (quoted && text.at(i) == u'\\')
+            ++i;
+        else if (text.at(i) == u'"')
+            quoted = !quoted;
+    }
+    return quoted;
+}
+
 void append(QString &text, const QString &segment)
 {
     text += u' ';
@@ -536,7 +548,8 @@ void parseoptions(const QString &text, TRuleOptions &o)
     QHash<QString, qsizetype> placement;
     for (qsizetype i = lastcontent + 1; i < items.size(); ++i) {
         const TOptionText &item = items.at(i);
-        if ((item.name == u"distance"_s || item.name == u"within"_s) && !item.value.isEmpty())
+        if ((item.name == u"distance"_s || item.name == u"within"_s) && !item.value.isEmpty() &&
+            !hasunclosedquote(item.text))
             placement.insert(item.name, i);
     }
     const QSet<qsizetype> bytechecks = bytechecksinfields(items);
@@ -561,6 +574,12 @@ void parseoptions(const QString &text, TRuleOptions &o)
         const QString &raw = item.value;
         if (name == u"msg"_s)
             continue;
+        // A quote that is never closed runs to the end of the list: the option stays as written
+        // and last, or it would swallow the options written after it.
+        if (hasunclosedquote(item.text)) {
+            o.otheroptions.append(item.text);
+            continue;
+        }
         if (iscontent(name)) {
             const TContentMatch match = contentof(name, raw);
             rawcontent = !rowholdscontent(item, match);
