@@ -105,7 +105,8 @@ IniFile::Line IniFile::parse(QByteArray bytes, QByteArray end, bool first)
     line.bytes = std::move(bytes);
     line.end = std::move(end);
     // Decoded with its byte order mark, which QString::fromUtf8 would drop from any line.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(line.bytes);
     // A byte order mark is no part of the first name; further down the file it is a character
     // of the line like any other.

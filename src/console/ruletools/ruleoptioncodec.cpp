@@ -255,11 +255,12 @@ void applyfieldoption(const QString &name, const QString &raw, TRuleOptions &o)
     if (name == u"logto"_s) {
         o.logtoedit = unquoted(raw);
     } else if (name == u"ttl"_s) {
-        o.ipttledit = unquoted(raw);
+        // Written back bare, where blanks inside the quotes would fall away.
+        o.ipttledit = unquoted(raw).trimmed();
     } else if (name == u"tos"_s) {
-        o.iptosedit = unquoted(raw);
+        o.iptosedit = unquoted(raw).trimmed();
     } else if (name == u"id"_s) {
-        o.ipfragidedit = unquoted(raw);
+        o.ipfragidedit = unquoted(raw).trimmed();
     } else if (name == u"ipopts"_s) {
         o.ipopcheck = true;
         static const std::pair<const char16_t *, TIpOption> codes[] = {
