@@ -6,6 +6,7 @@
 #include "console/app/consoleassembly.h"
 #include "console/base/consolesettings.h"
 #include "console/base/ui/messagebox.h"
+#include "console/shell/activitylog.h"
 #include "console/shell/activitylogfile.h"
 #include "console/shell/settingsstore.h"
 #include "console/shell/ui/consolesession.h"

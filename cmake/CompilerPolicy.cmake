@@ -32,6 +32,8 @@ if(QV_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "QV_FUZZ needs clang (libFuzzer)")
     endif()
-    # Coverage for the fuzzers in all code; the fuzzer programs alone link the engine.
-    target_compile_options(qv_policy INTERFACE -fsanitize=fuzzer-no-link)
+    # Coverage guides the fuzzers through the libraries they link (src/CMakeLists.txt); anywhere
+    # else it would only slow the sanitizer build. The fuzzer programs alone link the engine.
+    add_library(qv_fuzz_coverage INTERFACE)
+    target_compile_options(qv_fuzz_coverage INTERFACE -fsanitize=fuzzer-no-link)
 endif()

@@ -4,7 +4,7 @@
 #include "support/ruledetection.h"
 #include "support/rulesetsample.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qv;
 

@@ -3,7 +3,7 @@
 #include "console/ruletools/ruleoptioncodec.h"
 #include "support/ruledetection.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qv;
 

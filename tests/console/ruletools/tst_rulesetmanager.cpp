@@ -1,7 +1,7 @@
 #include "console/ruletools/rulesetmanager.h"
 #include "support/rulesetsample.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qv;
 

@@ -4,9 +4,9 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <QtTest>
 
 using namespace qv;
 using namespace Qt::StringLiterals;

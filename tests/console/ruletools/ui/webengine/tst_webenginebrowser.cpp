@@ -1,7 +1,7 @@
 #include "console/ruletools/ui/webengine/webenginebrowser.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace qv;
 

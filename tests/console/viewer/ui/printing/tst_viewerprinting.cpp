@@ -5,8 +5,8 @@
 
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 using namespace qv;
 
