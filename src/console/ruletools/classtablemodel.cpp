@@ -109,7 +109,7 @@ void ClassTableModel::removerows(QList<int> rows)
     }
 }
 
-void ClassTableModel::sort()
+void ClassTableModel::sortbystate()
 {
     setclasses(m_classes);
 }

@@ -38,7 +38,7 @@ public:
     int replaceclass(int row, const TClassification &entry);
     void removerows(QList<int> rows);
     // Sorts by the shared sort state.
-    void sort();
+    void sortbystate();
 
 private:
     bool before(const TClassification &a, const TClassification &b) const;

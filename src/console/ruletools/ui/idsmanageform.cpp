@@ -385,7 +385,7 @@ void Tidsmanageform::idsclasslistColumnClick(int column)
 {
     m_manager->sortstate().click(column);
     setUpdatesEnabled(false);
-    m_manager->classes()->sort();
+    m_manager->classes()->sortbystate();
     setUpdatesEnabled(true);
 }
 

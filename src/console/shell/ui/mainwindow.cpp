@@ -296,7 +296,7 @@ void TForm1::connectTray()
 void TForm1::disableUnhandledCommands()
 {
     const QString unavailable = QStringLiteral("Not available in this build");
-    const auto follow = [this, &unavailable](bool handled, QWidget *button, QAction *action) {
+    const auto follow = [&unavailable](bool handled, QWidget *button, QAction *action) {
         for (QObject *command : {static_cast<QObject *>(button), static_cast<QObject *>(action)}) {
             if (!command)
                 continue;

@@ -20,8 +20,8 @@ using P = TPreprocessorOptions;
 QLayout *buildRpc(PreprocessorBindings &bindings, QWidget *tab)
 {
     const TPreprocessor rpc = TPreprocessor::rpc_decode;
-    const auto check = [&bindings, tab, rpc](const char *name, const char *caption,
-                                             bool TRpcDecodeOptions::*field) {
+    const auto check = [&bindings, tab](const char *name, const char *caption,
+                                        bool TRpcDecodeOptions::*field) {
         return bindings.check(rpc, QLatin1String(name), QLatin1String(caption), &P::rpc_decode,
                               field, tab);
     };

@@ -64,8 +64,8 @@ QRadioButton *addRadio(PreprocessorBindings &bindings, QButtonGroup *group, cons
 QLayout *buildStream4(PreprocessorBindings &bindings, QWidget *tab)
 {
     const TPreprocessor s4 = TPreprocessor::stream4;
-    const auto check = [&bindings, tab, s4](const char *name, const char *caption,
-                                            bool TStream4Options::*field) {
+    const auto check = [&bindings, tab](const char *name, const char *caption,
+                                        bool TStream4Options::*field) {
         return bindings.check(s4, QLatin1String(name), QLatin1String(caption), &P::stream4, field,
                               tab);
     };
