@@ -1,6 +1,7 @@
 #include "console/alerts/alertmail.h"
 #include "support/localcertificate.h"
 #include "support/localsmtpserver.h"
+#include "support/sanitizedbuild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -262,7 +263,7 @@ void TestAlertMailSending::attachmentsAreCopiedAndRemoved()
 
 void TestAlertMailSending::largeAttachmentTravelsWhole()
 {
-    constexpr qint64 size = 200LL << 20;
+    constexpr qint64 size = (test::addressSanitized ? 20LL : 200LL) << 20;
     QFile big(m_dir.filePath(u"big.log"_s));
     QVERIFY(big.open(QIODevice::WriteOnly));
     QVERIFY(big.resize(size));
@@ -274,8 +275,8 @@ void TestAlertMailSending::largeAttachmentTravelsWhole()
     makeMail(server.address());
     m_mail->markmailpending();
     m_mail->mailtimersend();
-    // 270 MB through Base64 and the loopback: a sanitizer build on a busy machine needs minutes.
-    QVERIFY(waitForEnd(180000));
+    // 270 MB through Base64 and the loopback: a busy machine needs a minute.
+    QVERIFY(waitForEnd(120000));
     QCOMPARE(server.messages().size(), 1);
     const QByteArray data = server.messages().at(0).data;
     QVERIFY(data.contains("filename=\"big.log\""));
