@@ -4,10 +4,14 @@
 #include "common/platform/settingstree.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 
 int main(int argc, char *argv[])
 {
+    // A test that dies before killing it must not leave it saving forever.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: settingssaver SETTINGSFILE\n");
