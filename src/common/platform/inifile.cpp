@@ -11,6 +11,15 @@ namespace {
 
 const QByteArray byteOrderMark("\xEF\xBB\xBF");
 
+// The bytes of a line that becomes the file's first. A byte order mark there is read as the
+// file's, so a line whose text begins with one as a character gets a mark before it.
+QByteArray asFirstLine(QByteArray bytes)
+{
+    if (bytes.startsWith(byteOrderMark))
+        bytes.prepend(byteOrderMark);
+    return bytes;
+}
+
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -216,6 +225,8 @@ void IniFile::insertLine(qsizetype at, const QByteArray &bytes)
         // The byte order mark stays at the start of the file.
         text.prepend(byteOrderMark);
         m_lines[0] = parse(m_lines.at(0).bytes.mid(byteOrderMark.size()), m_lines.at(0).end, false);
+    } else if (at == 0) {
+        text = asFirstLine(text);
     }
     m_lines.insert(at, parse(text, end, at == 0));
 }
@@ -240,8 +251,9 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     if (at >= 0) {
         Line &line = m_lines[at];
         QByteArray bytes = line.name.toUtf8() + '=' + value.toUtf8();
-        if (at == 0 && line.bytes.startsWith(byteOrderMark))
-            bytes.prepend(byteOrderMark);
+        if (at == 0)
+            bytes =
+                line.bytes.startsWith(byteOrderMark) ? byteOrderMark + bytes : asFirstLine(bytes);
         line = parse(bytes, line.end, at == 0);
         return true;
     }
@@ -274,7 +286,7 @@ bool IniFile::removeKey(const QString &section, const QString &key)
         else
             m_lines[0] = parse(bom + m_lines.at(0).bytes, m_lines.at(0).end, true);
     } else if (at == 0 && !m_lines.isEmpty()) {
-        m_lines[0] = parse(m_lines.at(0).bytes, m_lines.at(0).end, true);
+        m_lines[0] = parse(asFirstLine(m_lines.at(0).bytes), m_lines.at(0).end, true);
     }
     return true;
 }

@@ -194,6 +194,14 @@ void TestIniFile::edit_data()
     QTest::newRow("byte order mark on replaced key")
         << QByteArray("\xEF\xBB\xBFk = 1\n") << set << QString() << QStringLiteral("K")
         << QStringLiteral("2") << QByteArray("\xEF\xBB\xBFk=2\n");
+    // A name may begin with U+FEFF when blanks stand before it; on the first line it keeps a
+    // byte order mark before it, or it would read back as the file's mark.
+    QTest::newRow("name beginning with a mark, replaced on the first line")
+        << QByteArray("\v\xEF\xBB\xBFk=1\n") << set << QString() << QStringLiteral("\uFEFFk")
+        << QStringLiteral("2") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFk=2\n");
+    QTest::newRow("name beginning with a mark, added as the first line")
+        << QByteArray("[a]\n") << set << QString() << QStringLiteral("\uFEFFk")
+        << QStringLiteral("v") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFk=v\n[a]\n");
     QTest::newRow("value with spaces and unicode")
         << QByteArray("[a]\n") << set << QStringLiteral("a") << QStringLiteral("k")
         << QStringLiteral(" C:\\Programme\\Sn\u00f6rt ")
@@ -210,6 +218,9 @@ void TestIniFile::edit_data()
     QTest::newRow("remove last line without newline")
         << QByteArray("[a]\r\nx=1\r\ny=2") << remove << QStringLiteral("a") << QStringLiteral("y")
         << QString() << QByteArray("[a]\r\nx=1");
+    QTest::newRow("remove first line, the next begins with a mark")
+        << QByteArray("k=1\n\xEF\xBB\xBFj=2\n") << remove << QString() << QStringLiteral("k")
+        << QString() << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFj=2\n");
     QTest::newRow("remove only key with byte order mark")
         << QByteArray("\xEF\xBB\xBFk=1\n") << remove << QString() << QStringLiteral("k")
         << QString() << QByteArray("\xEF\xBB\xBF");
