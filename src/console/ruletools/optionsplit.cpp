@@ -1,5 +1,7 @@
 #include "console/ruletools/optionsplit.h"
 
+#include "console/base/trimmedwhere.h"
+
 namespace qv {
 
 namespace {
@@ -14,6 +16,7 @@ TOptionText makeoption(QStringView text, const TOptionSpan &span)
     TOptionText option;
     option.start = span.start;
     option.end = span.end;
+    option.unclosedquote = span.unclosedquote;
     option.text = asciitrimmed(text.mid(span.start, span.stop - span.start)).toString();
     const qsizetype colon = option.text.indexOf(u':');
     if (colon < 0) {
@@ -29,13 +32,7 @@ TOptionText makeoption(QStringView text, const TOptionSpan &span)
 
 QStringView asciitrimmed(QStringView text)
 {
-    qsizetype start = 0;
-    qsizetype stop = text.size();
-    while (start < stop && isasciiblank(text.at(start)))
-        ++start;
-    while (stop > start && isasciiblank(text.at(stop - 1)))
-        --stop;
-    return text.mid(start, stop - start);
+    return trimmedwhere(text, isasciiblank);
 }
 
 QVarLengthArray<TOptionSpan, 32> optionspans(QStringView text)
@@ -67,7 +64,7 @@ QVarLengthArray<TOptionSpan, 32> optionspans(QStringView text)
             --stop;
         if (quoted && text.at(stop - 1) == u';')
             --stop;
-        spans.append({start, stop, length});
+        spans.append({start, stop, length, quoted});
     }
     return spans;
 }

@@ -15,6 +15,8 @@ struct TOptionText
     QString text;        // the whole option, trimmed, without its closing ";"
     qsizetype start = 0; // where the option begins in the split text
     qsizetype end = 0;   // just after its closing ";" (or the end of the text)
+    // A quote opened in the option is never closed: it ran to the end of the list.
+    bool unclosedquote = false;
 };
 
 // Where one option stands in a list: it begins at start, its text stops before its closing ";"
@@ -24,6 +26,7 @@ struct TOptionSpan
     qsizetype start = 0;
     qsizetype stop = 0;
     qsizetype end = 0;
+    bool unclosedquote = false; // only the last span can hold one
 };
 
 // The options of a list as spans, without a copy of any text: what a reader looking for one

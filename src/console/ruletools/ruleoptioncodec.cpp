@@ -514,18 +514,6 @@ bool rowholdscontent(const TOptionText &item, const TContentMatch &row)
     return !escaped;
 }
 
-bool hasunclosedquote(QStringView text)
-{
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (quoted && text.at(i) == u'\\')
-            ++i;
-        else if (text.at(i) == u'"')
-            quoted = !quoted;
-    }
-    return quoted;
-}
-
 void append(QString &text, const QString &segment)
 {
     text += u' ';
@@ -550,7 +538,7 @@ void parseoptions(const QString &text, TRuleOptions &o)
     for (qsizetype i = lastcontent + 1; i < items.size(); ++i) {
         const TOptionText &item = items.at(i);
         if ((item.name == u"distance"_s || item.name == u"within"_s) && !item.value.isEmpty() &&
-            !hasunclosedquote(item.text))
+            !item.unclosedquote)
             placement.insert(item.name, i);
     }
     const QSet<qsizetype> bytechecks = bytechecksinfields(items);
@@ -577,7 +565,7 @@ void parseoptions(const QString &text, TRuleOptions &o)
             continue;
         // A quote that is never closed runs to the end of the list: the option stays as written
         // and last, or it would swallow the options written after it.
-        if (hasunclosedquote(item.text)) {
+        if (item.unclosedquote) {
             o.otheroptions.append(item.text);
             continue;
         }

@@ -1,5 +1,7 @@
 #include "console/snortconf/configline.h"
 
+#include "console/base/trimmedwhere.h"
+
 namespace qv {
 
 namespace {
@@ -16,13 +18,7 @@ const QLatin1String preprocessorWord("preprocessor ");
 
 QString trimconfigline(QStringView line)
 {
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && isblankorcontrol(line.at(begin)))
-        ++begin;
-    while (end > begin && isblankorcontrol(line.at(end - 1)))
-        --end;
-    return line.sliced(begin, end - begin).toString();
+    return trimmedwhere(line, isblankorcontrol).toString();
 }
 
 ConfigLineParts splitconfigline(const QString &line)
