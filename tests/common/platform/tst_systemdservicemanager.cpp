@@ -426,7 +426,8 @@ void TestSystemdServiceManager::installReplacesAnEarlierUnit()
     QVERIFY(unit.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(unit.readAll());
     QVERIFY(text.contains(QStringLiteral("/snort\" \"-i\" \"eth1\"\n")));
-    QVERIFY(!text.contains(QStringLiteral("-c")));
+    // The argument, quoted: the temporary folder's random name may hold "-c" too.
+    QVERIFY(!text.contains(QStringLiteral("\"-c\"")));
     QCOMPARE(QDir(m_units->path()).entryList(QDir::Files),
              QStringList{QStringLiteral("snortsvc.service")});
 }
